@@ -1,0 +1,31 @@
+#include "passes.hpp"
+
+#include "texts.hpp"
+
+static_assert(scan_length <= sizeof work_text.bytes, "the window must lie inside work_text");
+
+namespace {
+
+// Computes the new value of byte x, found at position i, and stores it.
+using rewrite_step = void (*)(unsigned char *text, unsigned i, unsigned char x);
+
+// Hands every byte of the window that lies in low..high to step.
+inline void scan(unsigned char *text, unsigned char low, unsigned char high, rewrite_step step) {
+  for (unsigned i = 0; i < scan_length; ++i) {
+    const unsigned char x = text[i];
+    if (x >= low && x <= high)
+      step(text, i, x);
+  }
+}
+
+// Clearing bit 20h makes the capital.
+void raise(unsigned char *text, unsigned i, unsigned char x) { text[i] = x & 0xDF; }
+
+// Adding 20h makes the lower-case letter.
+void lower(unsigned char *text, unsigned i, unsigned char x) { text[i] = x + 0x20; }
+
+} // namespace
+
+void raise_b_and_c(unsigned char *text) { scan(text, 'b', 'c', raise); }
+
+void lower_capitals(unsigned char *text) { scan(text, 'A', 'Z', lower); }

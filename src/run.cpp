@@ -1,0 +1,20 @@
+#include "run.hpp"
+
+#include "console/console.hpp"
+#include "passes.hpp"
+#include "texts.hpp"
+
+void run() {
+  set_screen_mode();
+  write_text(title_text.bytes);
+  write_text(source_heading_text.bytes);
+  write_text(source_line_text.bytes);
+  write_text(raise_heading_text.bytes);
+  raise_b_and_c(work_text.bytes);
+  write_text(work_text.bytes);
+  write_text(lower_heading_text.bytes);
+  lower_capitals(work_text.bytes); // still holds the capitals just made
+  write_text(work_text.bytes);
+  wait_for_key();
+  end_program();
+}

@@ -1,0 +1,405 @@
+// The built program end to end: under a pseudo-terminal of its own, as a
+// user at a terminal runs it, and with no controlling terminal at all.
+#include "fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using std::chrono::milliseconds;
+
+// Long enough for a slow sanitizer build; only a hang comes near it.
+constexpr milliseconds patience = 10s;
+
+const std::string clear_screen = "\033[0m\033[H\033[2J";
+
+// A file in the temporary folder, removed afterwards.
+class temp_file {
+public:
+  temp_file() : fd_(mkstemp(path_)) {}
+  ~temp_file() {
+    close(fd_);
+    unlink(path_);
+  }
+  int fd() const { return fd_; }
+  std::string contents() const {
+    std::ifstream in(path_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+private:
+  char path_[32] = "/tmp/variant3-test-XXXXXX";
+  int fd_;
+};
+
+// Both ends of a pipe.
+struct pipe_ends {
+  int read = -1, write = -1;
+  pipe_ends() {
+    int fds[2];
+    if (::pipe(fds) == 0) {
+      read = fds[0];
+      write = fds[1];
+    }
+  }
+  ~pipe_ends() {
+    close_read();
+    close_write();
+  }
+  void close_read() {
+    if (read >= 0)
+      close(read);
+    read = -1;
+  }
+  void close_write() {
+    if (write >= 0)
+      close(write);
+    write = -1;
+  }
+};
+
+// Everything that can be read from fd within wait, without blocking on it.
+std::string drain(int fd, milliseconds wait) {
+  std::string got;
+  struct pollfd p = {fd, POLLIN, 0};
+  char buffer[4096];
+  while (poll(&p, 1, static_cast<int>(wait.count())) > 0) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0)
+      break;
+    got.append(buffer, static_cast<size_t>(n));
+  }
+  return got;
+}
+
+// Waits for the child to end; kills it and gives nothing if it does not.
+std::optional<int> reap(pid_t pid, milliseconds wait) {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  int status = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (waitpid(pid, &status, WNOHANG) == pid)
+      return status;
+    std::this_thread::sleep_for(5ms);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return std::nullopt;
+}
+
+bool exited_with(const std::optional<int> &status, int code) {
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
+}
+
+bool killed_by(const std::optional<int> &status, int sig) {
+  return status && WIFSIGNALED(*status) && WTERMSIG(*status) == sig;
+}
+
+// What a terminal's settings are, as far as the program may touch them.
+std::string settings_of(const termios &t) {
+  return std::to_string(t.c_iflag) + " " + std::to_string(t.c_oflag) + " " + std::to_string(t.c_lflag) + " " +
+         std::to_string(t.c_cc[VMIN]) + " " + std::to_string(t.c_cc[VTIME]);
+}
+
+// The program on a pseudo-terminal of 80 by 25 that is its controlling
+// terminal. It starts when start() is called, so that keys can be typed
+// ahead of it.
+struct streams {
+  int in = -1;  // standard input, or -1 for the terminal
+  int out = -1; // standard output, or -1 for the terminal
+  bool out_closed = false;
+};
+
+class terminal_run {
+public:
+  explicit terminal_run(streams s = {}) {
+    struct winsize size = {};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0)
+      become_program(s);
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    go_.close_read();
+    // Line ends as the program writes them, so the screen compares byte for byte.
+    tcgetattr(master_, &before_);
+    before_.c_oflag &= ~ONLCR;
+    tcsetattr(master_, TCSANOW, &before_);
+  }
+
+  ~terminal_run() {
+    if (pid_ > 0 && !status_)
+      reap(pid_, 0ms);
+    close(slave_);
+    close(master_);
+  }
+
+  void start() { go_.close_write(); }
+  void type(const std::string &keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), ssize_t(keys.size())); }
+  pid_t pid() const { return pid_; }
+
+  // True once the program has taken the terminal for its wait for a key.
+  bool waiting_for_key() {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < deadline) {
+      termios now;
+      if (tcgetattr(master_, &now) == 0 && !(now.c_lflag & ICANON))
+        return true;
+      if (waitpid(pid_, &status_.emplace(), WNOHANG) == pid_)
+        return false;
+      status_.reset();
+      std::this_thread::sleep_for(2ms);
+    }
+    return false;
+  }
+
+  // True if the program is still running after a while.
+  bool still_running_after(milliseconds wait) {
+    std::this_thread::sleep_for(wait);
+    int status;
+    return waitpid(pid_, &status, WNOHANG) == 0;
+  }
+
+  std::optional<int> finish() {
+    if (!status_)
+      status_ = reap(pid_, patience);
+    return status_;
+  }
+
+  // What has reached the terminal since the last look.
+  std::string screen() { return drain(master_, 100ms); }
+
+  bool settings_restored() {
+    termios after;
+    return tcgetattr(master_, &after) == 0 && settings_of(after) == settings_of(before_);
+  }
+
+  // What a program reading the terminal next would get.
+  std::string left_for_next_reader() {
+    termios raw;
+    tcgetattr(slave_, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(slave_, TCSANOW, &raw);
+    return drain(slave_, 100ms);
+  }
+
+  std::string errors() const { return stderr_.contents(); }
+
+private:
+  [[noreturn]] void become_program(const streams &s) {
+    if (s.in >= 0)
+      dup2(s.in, STDIN_FILENO);
+    if (s.out >= 0)
+      dup2(s.out, STDOUT_FILENO);
+    if (s.out_closed)
+      close(STDOUT_FILENO);
+    dup2(stderr_.fd(), STDERR_FILENO);
+    go_.close_write();
+    char c;
+    while (read(go_.read, &c, 1) > 0) {
+    }
+    execl(VARIANT3_PROGRAM, VARIANT3_PROGRAM, static_cast<char *>(nullptr));
+    _exit(127);
+  }
+
+  temp_file stderr_;
+  pipe_ends go_;
+  int master_ = -1, slave_ = -1;
+  pid_t pid_ = -1;
+  termios before_{};
+  std::optional<int> status_;
+};
+
+TEST(Terminal, ClearsThenShowsTheLinesThenWaitsForOneKeyNotEchoed) {
+  terminal_run program;
+  program.start();
+  ASSERT_TRUE(program.waiting_for_key());
+  EXPECT_EQ(program.screen(), clear_screen + fixture::expected_output());
+  EXPECT_TRUE(program.still_running_after(200ms));
+  program.type("x");
+  EXPECT_TRUE(exited_with(program.finish(), 0));
+  EXPECT_EQ(program.screen(), "");
+  EXPECT_TRUE(program.settings_restored());
+  EXPECT_EQ(program.errors(), "");
+}
+
+TEST(Terminal, KeyTypedAheadEndsTheWaitAtOnce) {
+  terminal_run program;
+  program.type("k");
+  program.start();
+  EXPECT_TRUE(exited_with(program.finish(), 0));
+  EXPECT_TRUE(program.settings_restored());
+}
+
+struct keystroke_case {
+  const char *name;
+  std::string key;
+  std::string after; // typed together with the key, left for the next reader
+};
+
+const keystroke_case keystrokes[] = {
+    {"letter", "x", "z"},
+    {"Ctrl+C, a key like any other", "\x03", "z"},
+    {"arrow", "\033[A", "z"},
+    {"F1 as SS3", "\033OP", "z"},
+    {"F5 with a parameter", "\033[15~", "z"},
+    {"Alt+x", "\033x", "z"},
+    {"Cyrillic letter", VARIANT3_CP866 ? "\xA9" : "\xD0\xB9", "z"},
+    {"lone Esc", "\033", ""},
+};
+
+TEST(Terminal, OneKeystrokeEndsTheWaitAndWhatFollowsIsLeft) {
+  for (const auto &k : keystrokes) {
+    SCOPED_TRACE(k.name);
+    terminal_run program;
+    program.start();
+    ASSERT_TRUE(program.waiting_for_key());
+    program.type(k.key + k.after);
+    EXPECT_TRUE(exited_with(program.finish(), 0));
+    EXPECT_EQ(program.left_for_next_reader(), k.after);
+  }
+}
+
+TEST(Terminal, EndingSignalDuringTheWaitRestoresTheTerminal) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    terminal_run program;
+    program.start();
+    ASSERT_TRUE(program.waiting_for_key());
+    kill(program.pid(), sig);
+    EXPECT_TRUE(killed_by(program.finish(), sig));
+    EXPECT_TRUE(program.settings_restored());
+  }
+}
+
+TEST(Terminal, WaitsForTheTerminalNotForStandardInput) {
+  pipe_ends input;
+  ASSERT_EQ(write(input.write, "x\n", 2), 2);
+  input.close_write();
+  terminal_run program({.in = input.read});
+  program.start();
+  ASSERT_TRUE(program.waiting_for_key());
+  EXPECT_TRUE(program.still_running_after(200ms));
+  program.type("k");
+  EXPECT_TRUE(exited_with(program.finish(), 0));
+  EXPECT_EQ(drain(input.read, 0ms), "x\n");
+}
+
+TEST(Terminal, OutputToAFileWhileClearAndKeyUseTheTerminal) {
+  temp_file output;
+  terminal_run program({.out = output.fd()});
+  program.start();
+  ASSERT_TRUE(program.waiting_for_key());
+  EXPECT_EQ(program.screen(), clear_screen);
+  EXPECT_EQ(output.contents(), fixture::expected_output());
+  program.type("k");
+  EXPECT_TRUE(exited_with(program.finish(), 0));
+  EXPECT_EQ(output.contents(), fixture::expected_output());
+}
+
+TEST(Terminal, ClosedOutputIsAnErrorEvenWithTheTerminalOpen) {
+  // The terminal is opened first and would take the free descriptor 1.
+  terminal_run program({.out_closed = true});
+  program.start();
+  EXPECT_TRUE(exited_with(program.finish(), 1));
+  EXPECT_EQ(program.errors(), "variant3: write error: Bad file descriptor\n");
+  EXPECT_EQ(program.screen(), clear_screen);
+  EXPECT_TRUE(program.settings_restored());
+}
+
+// Standard output of a run with no controlling terminal.
+enum class output_kind { file, full_device, closed, broken_pipe, slow_nonblocking_pipe };
+
+struct detached_case {
+  const char *name;
+  output_kind kind;
+  int code;   // exit status, or -1 when killed by a signal
+  int signal; // the signal when code is -1
+  const char *errors;
+};
+
+const detached_case detached_cases[] = {
+    {"file", output_kind::file, 0, 0, ""},
+    {"full device", output_kind::full_device, 1, 0, "variant3: write error: No space left on device\n"},
+    {"closed", output_kind::closed, 1, 0, "variant3: write error: Bad file descriptor\n"},
+    {"pipe nobody reads", output_kind::broken_pipe, -1, SIGPIPE, ""},
+    {"non-blocking pipe read late", output_kind::slow_nonblocking_pipe, 0, 0, ""},
+};
+
+TEST(NoTerminal, RunsThroughWithoutWaitingAndReportsLostOutput) {
+  for (const auto &c : detached_cases) {
+    SCOPED_TRACE(c.name);
+    temp_file output, errors;
+    pipe_ends pipe;
+    std::string filler;
+    int out = output.fd();
+    if (c.kind == output_kind::full_device)
+      out = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (c.kind == output_kind::broken_pipe || c.kind == output_kind::slow_nonblocking_pipe)
+      out = pipe.write;
+    if (c.kind == output_kind::broken_pipe)
+      pipe.close_read();
+    if (c.kind == output_kind::slow_nonblocking_pipe) {
+      // Leave room for less than one text, so writes fall short and then
+      // find the pipe full.
+      fcntl(out, F_SETFL, fcntl(out, F_GETFL) | O_NONBLOCK);
+      filler.assign(static_cast<size_t>(fcntl(out, F_GETPIPE_SZ)) - 40, '.');
+      ASSERT_EQ(write(out, filler.data(), filler.size()), ssize_t(filler.size()));
+    }
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setsid();
+      const int none = open("/dev/null", O_RDONLY);
+      dup2(none, STDIN_FILENO);
+      if (c.kind == output_kind::closed)
+        close(STDOUT_FILENO);
+      else
+        dup2(out, STDOUT_FILENO);
+      dup2(errors.fd(), STDERR_FILENO);
+      signal(SIGPIPE, SIG_DFL);
+      execl(VARIANT3_PROGRAM, VARIANT3_PROGRAM, static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    std::string got = output.contents();
+    if (c.kind == output_kind::slow_nonblocking_pipe) {
+      std::this_thread::sleep_for(100ms);
+      pipe.close_write();
+      got = drain(pipe.read, patience).substr(filler.size());
+    }
+    const auto status = reap(pid, patience);
+    if (c.kind == output_kind::file)
+      got = output.contents();
+    if (c.code >= 0) {
+      EXPECT_TRUE(exited_with(status, c.code));
+    } else {
+      EXPECT_TRUE(killed_by(status, c.signal));
+    }
+    EXPECT_EQ(errors.contents(), c.errors);
+    if (c.code == 0) {
+      EXPECT_EQ(got, fixture::expected_output());
+    }
+    if (c.kind == output_kind::full_device)
+      close(out);
+  }
+}
+
+} // namespace
