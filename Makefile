@@ -1,0 +1,30 @@
+# Drives the CMake presets; everything else lives in CMakeLists.txt.
+
+PRESETS := native native-cp866 sanitize
+
+# Debian packages each preset needs, as PACKAGE=PROBE (see tools/require-packages).
+HOST_PACKAGES := cmake=cmake make=make g++=g++ libgtest-dev=/usr/include/gtest/gtest.h clang-format=clang-format
+PACKAGES_native := $(HOST_PACKAGES)
+PACKAGES_native-cp866 := $(HOST_PACKAGES)
+PACKAGES_sanitize := $(HOST_PACKAGES)
+BENCH_PACKAGES := valgrind=valgrind binutils=size
+
+.PHONY: run test bench $(addprefix build-,$(PRESETS)) $(addprefix test-,$(PRESETS))
+
+run: build-native
+	./build/native/variant3
+
+test: $(addprefix test-,$(PRESETS))
+
+bench: build-native build-native-cp866
+	@tools/require-packages $(BENCH_PACKAGES)
+	bench/instructions
+	bench/size
+
+$(addprefix build-,$(PRESETS)): build-%:
+	@tools/require-packages $(PACKAGES_$*)
+	cmake --preset $* >/dev/null
+	cmake --build --preset $* --parallel
+
+$(addprefix test-,$(PRESETS)): test-%: build-%
+	ctest --preset $* --parallel 8
