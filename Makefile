@@ -1,12 +1,13 @@
 # Drives the CMake presets; everything else lives in CMakeLists.txt.
 
-PRESETS := native native-cp866 sanitize
+PRESETS := native native-cp866 sanitize dos
 
 # Debian packages each preset needs, as PACKAGE=PROBE (see tools/require-packages).
 HOST_PACKAGES := cmake=cmake make=make g++=g++ libgtest-dev=/usr/include/gtest/gtest.h clang-format=clang-format
 PACKAGES_native := $(HOST_PACKAGES)
 PACKAGES_native-cp866 := $(HOST_PACKAGES)
 PACKAGES_sanitize := $(HOST_PACKAGES)
+PACKAGES_dos := cmake=cmake make=make g++=g++ dosbox=dosbox
 BENCH_PACKAGES := valgrind=valgrind binutils=size
 
 .PHONY: run test bench $(addprefix build-,$(PRESETS)) $(addprefix test-,$(PRESETS))

@@ -10,7 +10,7 @@ namespace {
 using rewrite_step = void (*)(unsigned char *text, unsigned i, unsigned char x);
 
 // Hands every byte of the window that lies in low..high to step.
-inline void scan(unsigned char *text, unsigned char low, unsigned char high, rewrite_step step) {
+template <unsigned char low, unsigned char high, rewrite_step step> void scan(unsigned char *text) {
   for (unsigned i = 0; i < scan_length; ++i) {
     const unsigned char x = text[i];
     if (x >= low && x <= high)
@@ -26,6 +26,6 @@ void lower(unsigned char *text, unsigned i, unsigned char x) { text[i] = x + 0x2
 
 } // namespace
 
-void raise_b_and_c(unsigned char *text) { scan(text, 'b', 'c', raise); }
+void raise_b_and_c(unsigned char *text) { scan<'b', 'c', raise>(text); }
 
-void lower_capitals(unsigned char *text) { scan(text, 'A', 'Z', lower); }
+void lower_capitals(unsigned char *text) { scan<'A', 'Z', lower>(text); }

@@ -1,0 +1,15 @@
+/* A .COM program: one flat image that DOS loads at offset 100h of its
+   segment and enters at its first byte. */
+OUTPUT_FORMAT(binary)
+ENTRY(start)
+SECTIONS
+{
+  . = 0x100;
+  .text : { *(.text.start) *(.text .text.*) }
+  .rodata : { *(.rodata .rodata.*) }
+  .data : { *(.data .data.*) }
+  /* DOS does not clear memory past the image: there must be nothing to clear. */
+  .bss : { *(.bss .bss.*) *(COMMON) }
+  ASSERT(SIZEOF(.bss) == 0, "a .COM program has no zeroed data")
+  /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame*) }
+}

@@ -1,0 +1,56 @@
+// The console on DOS: the BIOS clears the screen and reads the key, DOS
+// writes the texts and ends the program. Built as a .COM program.
+#include "console.hpp"
+
+#include "../run.hpp"
+
+namespace {
+
+// Every BIOS and DOS call goes through these two: AX holds the function,
+// and DX the address for the services that take one. The registers are
+// loaded by 16-bit moves here, where the compiler would use 32-bit ones.
+// AX and DX come back changed; the other registers are kept.
+template <unsigned char vector> inline void intcall(unsigned short ax) {
+  asm volatile("movw %w0, %%ax\n\t"
+               "int %1"
+               :
+               : "ri"(ax), "i"(vector)
+               : "ax", "cc", "memory");
+}
+template <unsigned char vector> inline void intcall(unsigned short ax, const void *dx) {
+  // A .COM lives in one 64 KiB segment, so DX takes the offset in full.
+  asm volatile("movw %w0, %%ax\n\t"
+               "movw %w1, %%dx\n\t"
+               "int %2"
+               :
+               : "ri"(ax), "ri"(dx), "i"(vector)
+               : "ax", "dx", "cc", "memory");
+}
+
+} // namespace
+
+// DOS starts a .COM at offset 100h with CS = DS = ES = SS. The compiler's
+// 16-bit code addresses the stack through ESP, so its upper half must be
+// zero, and it expects the direction flag clear.
+extern "C" [[gnu::naked, gnu::used, gnu::section(".text.start")]] void start() {
+  asm("movzwl %%sp, %%esp\n\t"
+      "cld\n\t"
+      "jmp %P0" ::"i"(run));
+  __builtin_unreachable();
+}
+
+// Video mode 03h: 80 by 25 colour text, which also clears the screen.
+void set_screen_mode() { intcall<0x10>(0x0003); }
+
+// DOS function 09h writes everything before the '$'.
+void write_text(const unsigned char *text) { intcall<0x21>(0x0900, text); }
+
+// BIOS keyboard function 00h waits for a keystroke and takes it out of
+// the buffer.
+void wait_for_key() { intcall<0x16>(0x0000); }
+
+// DOS function 4Ch with return code 0 does not come back.
+void end_program() {
+  intcall<0x21>(0x4C00);
+  __builtin_unreachable();
+}
