@@ -17,7 +17,7 @@ run: build-native
 
 test: $(addprefix test-,$(PRESETS))
 
-bench: build-native build-native-cp866
+bench: build-native build-native-cp866 build-dos
 	@tools/require-packages $(BENCH_PACKAGES)
 	bench/instructions
 	bench/size
