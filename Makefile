@@ -1,6 +1,6 @@
 # Drives the CMake presets; everything else lives in CMakeLists.txt.
 
-PRESETS := native native-cp866 sanitize dos
+PRESETS := native native-cp866 sanitize dos windows
 
 # Debian packages each preset needs, as PACKAGE=PROBE (see tools/require-packages).
 HOST_PACKAGES := cmake=cmake make=make g++=g++ libgtest-dev=/usr/include/gtest/gtest.h clang-format=clang-format
@@ -8,6 +8,7 @@ PACKAGES_native := $(HOST_PACKAGES)
 PACKAGES_native-cp866 := $(HOST_PACKAGES)
 PACKAGES_sanitize := $(HOST_PACKAGES)
 PACKAGES_dos := cmake=cmake make=make g++=g++ dosbox=dosbox
+PACKAGES_windows := cmake=cmake make=make g++-mingw-w64-x86-64=x86_64-w64-mingw32-g++ wine64=wine tmux=tmux
 BENCH_PACKAGES := valgrind=valgrind binutils=size
 
 .PHONY: run test bench $(addprefix build-,$(PRESETS)) $(addprefix test-,$(PRESETS))
