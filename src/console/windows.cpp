@@ -28,24 +28,12 @@ namespace {
   ExitProcess(1);
 }
 
-// Writes all n bytes to a file or pipe, whatever size of pieces it takes.
-void write_bytes(HANDLE out, const unsigned char *bytes, DWORD n) {
+// Writes all n units through write, whatever size of pieces it takes them
+// in; write is WriteFile or WriteConsoleW bound to the handle.
+template <typename unit, typename writer> void write_all(const unit *units, DWORD n, writer write) {
   while (n > 0) {
     DWORD done = 0;
-    if (!WriteFile(out, bytes, n, &done, nullptr))
-      fail_to_write(GetLastError());
-    if (done == 0)
-      fail_to_write(ERROR_WRITE_FAULT);
-    bytes += done;
-    n -= done;
-  }
-}
-
-// Writes all n UTF-16 units to the console.
-void write_wide(HANDLE out, const wchar_t *units, DWORD n) {
-  while (n > 0) {
-    DWORD done = 0;
-    if (!WriteConsoleW(out, units, n, &done, nullptr))
+    if (!write(units, n, &done))
       fail_to_write(GetLastError());
     if (done == 0)
       fail_to_write(ERROR_WRITE_FAULT);
@@ -63,7 +51,9 @@ void write_console(HANDLE out, const unsigned char *text, DWORD n) {
     const DWORD part = n < ARRAYSIZE(wide) ? n : ARRAYSIZE(wide);
     for (DWORD i = 0; i < part; ++i)
       wide[i] = cp866_to_unicode(text[i]);
-    write_wide(out, wide, part);
+    write_all(wide, part, [out](const wchar_t *units, DWORD k, DWORD *done) {
+      return WriteConsoleW(out, units, k, done, nullptr);
+    });
     text += part;
     n -= part;
   }
@@ -159,7 +149,9 @@ void write_text(const unsigned char *text) {
   if (GetConsoleMode(out, &mode))
     write_console(out, text, n);
   else
-    write_bytes(out, text, n);
+    write_all(text, n, [out](const unsigned char *bytes, DWORD k, DWORD *done) {
+      return WriteFile(out, bytes, k, done, nullptr);
+    });
 }
 
 void wait_for_key() {
