@@ -6,24 +6,32 @@
 
 namespace {
 
-// Every BIOS and DOS call goes through these two: AX holds the function,
-// and DX the address for the services that take one. The registers are
-// loaded by 16-bit moves here, where the compiler would use 32-bit ones.
-// AX and DX come back changed; the other registers are kept.
-template <unsigned char vector> inline void intcall(unsigned short ax) {
+// Every BIOS and DOS call goes through intcall: AH selects the function,
+// and AL or DX carries its argument for the functions that take one. The
+// registers are loaded here with 8- and 16-bit moves, where the compiler
+// would use 32-bit ones, each a byte or two longer in 16-bit code. AX and
+// DX come back changed; the other registers are kept.
+template <unsigned char vector> inline void intcall(unsigned char ah) {
+  asm volatile("movb %b0, %%ah\n\t"
+               "int %1"
+               :
+               : "qi"(ah), "i"(vector)
+               : "ax", "cc", "memory");
+}
+template <unsigned char vector> inline void intcall(unsigned char ah, unsigned char al) {
   asm volatile("movw %w0, %%ax\n\t"
                "int %1"
                :
-               : "ri"(ax), "i"(vector)
+               : "ri"(static_cast<unsigned short>(ah << 8 | al)), "i"(vector)
                : "ax", "cc", "memory");
 }
-template <unsigned char vector> inline void intcall(unsigned short ax, const void *dx) {
+template <unsigned char vector> inline void intcall(unsigned char ah, const void *dx) {
   // A .COM lives in one 64 KiB segment, so DX takes the offset in full.
-  asm volatile("movw %w0, %%ax\n\t"
+  asm volatile("movb %b0, %%ah\n\t"
                "movw %w1, %%dx\n\t"
                "int %2"
                :
-               : "ri"(ax), "ri"(dx), "i"(vector)
+               : "qi"(ah), "ri"(dx), "i"(vector)
                : "ax", "dx", "cc", "memory");
 }
 
@@ -40,17 +48,18 @@ extern "C" [[gnu::naked, gnu::used, gnu::section(".text.start")]] void start() {
 }
 
 // Video mode 03h: 80 by 25 colour text, which also clears the screen.
-void set_screen_mode() { intcall<0x10>(0x0003); }
+void set_screen_mode() { intcall<0x10>(0x00, 0x03); }
 
 // DOS function 09h writes everything before the '$'.
-void write_text(const unsigned char *text) { intcall<0x21>(0x0900, text); }
+void write_text(const unsigned char *text) { intcall<0x21>(0x09, text); }
 
 // BIOS keyboard function 00h waits for a keystroke and takes it out of
 // the buffer.
-void wait_for_key() { intcall<0x16>(0x0000); }
+void wait_for_key() { intcall<0x16>(0x00); }
 
 // DOS function 4Ch with return code 0 does not come back.
 void end_program() {
-  intcall<0x21>(0x4C00);
+  constexpr unsigned char status = 0;
+  intcall<0x21>(0x4C, status);
   __builtin_unreachable();
 }
