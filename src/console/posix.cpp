@@ -5,7 +5,9 @@
 #include "console.hpp"
 
 #include "../cp866.hpp"
+#include "../keystroke.hpp"
 #include "../run.hpp"
+#include "../texts.hpp"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -83,8 +85,17 @@ int open_terminal() {
   return high;
 }
 
+struct termios raw; // the wait's settings: a key at a time, unechoed
+
 // Puts the terminal's settings back as they were before the wait.
 void restore_terminal() { tcsetattr(tty, TCSANOW, &cooked); }
+
+// Puts the wait's settings on the terminal. TCSANOW keeps whatever was
+// typed ahead.
+bool set_wait_mode() { return tcsetattr(tty, TCSANOW, &raw) == 0; }
+
+// Gives sig the handler, with every signal of the wait held off while it runs.
+void set_action(int sig, void (*handler)(int), unsigned flags);
 
 // A signal that ends the program during the wait: restore, then die of it.
 void end_by_signal(int sig) {
@@ -92,55 +103,119 @@ void end_by_signal(int sig) {
   raise(sig); // delivered, by default action, once this handler returns
 }
 
-constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
-
-// Routes each ending signal through end_by_signal, unless it is ignored.
-void catch_ending_signals() {
-  struct sigaction action = {};
-  action.sa_handler = end_by_signal;
-  action.sa_flags = SA_RESETHAND;
-  sigemptyset(&action.sa_mask);
-  for (int sig : ending_signals)
-    sigaddset(&action.sa_mask, sig);
-  for (int sig : ending_signals) {
-    struct sigaction old;
-    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
-      sigaction(sig, &action, nullptr);
-  }
+// SIGTSTP during the wait (sent by kill: Ctrl+Z itself is a key then): the
+// terminal goes back to the shell as it was, the program stops, and once
+// continued the wait takes the terminal again. Where stopping is not allowed (an orphaned process
+// group) the stop is discarded and the wait goes straight on.
+void stop_by_signal(int sig) {
+  const int saved = errno;
+  restore_terminal();
+  set_action(sig, SIG_DFL, 0);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, sig);
+  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  raise(sig); // stops here until continued
+  set_action(sig, stop_by_signal, 0);
+  set_wait_mode();
+  errno = saved;
 }
 
-// Gives the ending signals their default action again.
-void release_ending_signals() {
-  struct sigaction action = {};
-  action.sa_handler = SIG_DFL;
-  for (int sig : ending_signals) {
-    struct sigaction old;
-    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == end_by_signal)
-      sigaction(sig, &action, nullptr);
-  }
+// Continued after a stop the program could not see (SIGSTOP, or a read
+// from the background): the shell has put its own settings on the
+// terminal meanwhile, so the wait takes it again.
+void resume_wait(int) {
+  const int saved = errno;
+  set_wait_mode();
+  errno = saved;
 }
+
+// The signals the wait handles, and how.
+struct wait_signal {
+  int sig;
+  void (*handler)(int);
+  unsigned flags; // SA_RESETHAND is an unsigned constant
+};
+constexpr wait_signal wait_signals[] = {
+    {SIGINT, end_by_signal, SA_RESETHAND}, {SIGTERM, end_by_signal, SA_RESETHAND},
+    {SIGHUP, end_by_signal, SA_RESETHAND}, {SIGQUIT, end_by_signal, SA_RESETHAND},
+    {SIGTSTP, stop_by_signal, 0},          {SIGCONT, resume_wait, 0},
+};
+
+// All the signals of the wait, as a set.
+sigset_t wait_signal_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const auto &w : wait_signals)
+    sigaddset(&set, w.sig);
+  return set;
+}
+
+void set_action(int sig, void (*handler)(int), unsigned flags) {
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  action.sa_flags = static_cast<int>(flags);
+  action.sa_mask = wait_signal_set();
+  sigaction(sig, &action, nullptr);
+}
+
+// A program starts with every signal at its default action or ignored;
+// an ignored one (nohup, a shell without job control) stays ignored.
+bool ignored(int sig) {
+  struct sigaction old;
+  return sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN;
+}
+
+// Routes each signal of the wait to its handler, unless it is ignored.
+void catch_wait_signals() {
+  for (const auto &w : wait_signals)
+    if (!ignored(w.sig))
+      set_action(w.sig, w.handler, w.flags);
+}
+
+// Gives the signals of the wait their default action again.
+void release_wait_signals() {
+  for (const auto &w : wait_signals)
+    if (!ignored(w.sig))
+      set_action(w.sig, SIG_DFL, 0);
+}
+
+// Holds off the wait's signals while the terminal and the handlers change
+// together, so that none finds one changed and not the other; a signal
+// that came meanwhile is delivered when they are let through again.
+sigset_t hold_wait_signals() {
+  const sigset_t set = wait_signal_set();
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &set, &before);
+  return before;
+}
+void let_through(const sigset_t &before) { sigprocmask(SIG_SETMASK, &before, nullptr); }
 
 // Character at a time, no echo, and Ctrl+C, Ctrl+S, Ctrl+V and the like
-// delivered as keys. TCSANOW keeps whatever was typed ahead.
+// delivered as keys.
 bool enter_raw_mode() {
   if (tcgetattr(tty, &cooked) != 0)
     return false;
-  catch_ending_signals();
-  struct termios raw = cooked;
+  raw = cooked;
   raw.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
   raw.c_iflag &= ~IXON;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(tty, TCSANOW, &raw) == 0)
-    return true;
-  release_ending_signals();
-  return false;
+  const sigset_t before = hold_wait_signals();
+  catch_wait_signals();
+  const bool entered = set_wait_mode();
+  if (!entered)
+    release_wait_signals();
+  let_through(before);
+  return entered;
 }
 
 // Leaves raw mode; the pair to enter_raw_mode.
 void leave_raw_mode() {
+  const sigset_t before = hold_wait_signals();
   restore_terminal();
-  release_ending_signals();
+  release_wait_signals();
+  let_through(before);
 }
 
 // Reads one byte from the terminal, waiting at most timeout_ms (-1: for
@@ -161,64 +236,52 @@ bool read_byte(unsigned char &byte, int timeout_ms) {
   }
 }
 
-// Reads the rest of a character that began with byte: in UTF-8 a lead
-// byte says how many continuation bytes follow; in code page 866 none do.
-void read_rest_of_character(unsigned char byte) {
-  if (VARIANT3_CP866)
-    return;
-  int more = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
-  while (more-- > 0 && read_byte(byte, key_tail_ms)) {
-  }
-}
-
-// Reads what follows an Esc: a control sequence (Esc [ parameters final),
-// an SS3 key (Esc O x), an Alt+key (Esc x), or nothing for Esc itself.
-void read_escape_tail() {
-  unsigned char byte;
-  if (!read_byte(byte, key_tail_ms))
-    return;
-  if (byte == 'O') {
-    read_byte(byte, key_tail_ms);
-  } else if (byte == '[') {
-    while (read_byte(byte, key_tail_ms) && byte >= 0x20 && byte <= 0x3F) {
-    }
-  } else {
-    read_rest_of_character(byte);
-  }
-}
-
-// Consumes exactly one keystroke and leaves the keys after it unread.
+// Consumes exactly one keystroke and leaves the keys after it unread. The
+// first byte is waited for; a keystroke's later bytes come at once, so a
+// pause ends it (a lone Esc, or a character cut short).
 void read_keystroke() {
+  keystroke key(VARIANT3_CP866 ? key_encoding::cp866 : key_encoding::utf8);
   unsigned char byte;
-  if (!read_byte(byte, -1))
-    return;
-  if (byte == 0x1B)
-    read_escape_tail();
-  else
-    read_rest_of_character(byte);
+  for (int timeout = -1; read_byte(byte, timeout) && !key.take(byte); timeout = key_tail_ms) {
+  }
 }
 
 #if !VARIANT3_CP866
 
-// Appends the UTF-8 form of code point c to out; returns how many bytes.
-size_t put_utf8(char16_t c, unsigned char *out) {
-  if (c < 0x80) {
-    out[0] = static_cast<unsigned char>(c);
-    return 1;
-  }
-  if (c < 0x800) {
-    out[0] = static_cast<unsigned char>(0xC0 | c >> 6);
-    out[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    return 2;
-  }
-  out[0] = static_cast<unsigned char>(0xE0 | c >> 12);
-  out[1] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
-  out[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-  return 3;
-}
+// A code page 866 byte as UTF-8: up to three bytes, and how many. The
+// four are copied out together, and the length is then overwritten.
+struct utf8_form {
+  unsigned char bytes[3];
+  unsigned char length;
+};
+static_assert(sizeof(utf8_form) == 4);
 
-// Room for the longest text, three UTF-8 bytes a character, in one write.
-unsigned char utf8[256];
+// Every byte's UTF-8 form, worked out by the compiler.
+struct utf8_table {
+  utf8_form of[256];
+};
+consteval utf8_table make_utf8_table() {
+  utf8_table table{};
+  for (unsigned b = 0; b < 256; ++b) {
+    const char16_t c = cp866_to_unicode(static_cast<unsigned char>(b));
+    utf8_form &f = table.of[b];
+    if (c < 0x80) {
+      f = {{static_cast<unsigned char>(c)}, 1};
+    } else if (c < 0x800) {
+      f = {{static_cast<unsigned char>(0xC0 | c >> 6), static_cast<unsigned char>(0x80 | (c & 0x3F))}, 2};
+    } else {
+      f = {{static_cast<unsigned char>(0xE0 | c >> 12), static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F)),
+            static_cast<unsigned char>(0x80 | (c & 0x3F))},
+           3};
+    }
+  }
+  return table;
+}
+constexpr utf8_table utf8 = make_utf8_table();
+
+// Room for the longest text, three UTF-8 bytes a character and the spare
+// byte of the last copy, in one write.
+unsigned char converted[3 * longest_text + 1];
 
 #endif
 
@@ -247,15 +310,13 @@ void write_text(const unsigned char *text) {
 
 // A UTF-8 terminal gets the same characters, converted on the way out.
 void write_text(const unsigned char *text) {
-  size_t n = 0;
+  unsigned char *out = converted;
   for (; *text != '$'; ++text) {
-    if (n > sizeof utf8 - 3) {
-      put(utf8, n);
-      n = 0;
-    }
-    n += put_utf8(cp866_to_unicode(*text), utf8 + n);
+    const utf8_form &f = utf8.of[*text];
+    memcpy(out, &f, sizeof f);
+    out += f.length;
   }
-  put(utf8, n);
+  put(converted, static_cast<size_t>(out - converted));
 }
 
 #endif

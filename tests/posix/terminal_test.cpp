@@ -10,10 +10,12 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -120,12 +122,15 @@ std::string settings_of(const termios &t) {
 }
 
 // The program on a pseudo-terminal of 80 by 25 that is its controlling
-// terminal. It starts when start() is called, so that keys can be typed
-// ahead of it.
+// terminal, run as an interactive shell runs a command: as a job in a
+// process group of its own, in the foreground, with the shell (here a small
+// stand-in, the session leader) waiting for it and ending as it ended. It
+// starts when start() is called, so that keys can be typed ahead of it.
 struct streams {
   int in = -1;  // standard input, or -1 for the terminal
   int out = -1; // standard output, or -1 for the terminal
   bool out_closed = false;
+  bool own_session = false; // the program leads the session, as under `xterm -e`: no shell to stop to
 };
 
 class terminal_run {
@@ -134,11 +139,18 @@ public:
     struct winsize size = {};
     size.ws_row = 25;
     size.ws_col = 80;
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0)
+    shell_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (shell_ == 0 && s.own_session)
       become_program(s);
+    if (shell_ == 0)
+      become_shell(s);
     slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
     go_.close_read();
+    job_pid_.close_write();
+    if (s.own_session)
+      job_ = shell_;
+    else if (read(job_pid_.read, &job_, sizeof job_) != sizeof job_)
+      job_ = -1;
     // Line ends as the program writes them, so the screen compares byte for byte.
     tcgetattr(master_, &before_);
     before_.c_oflag &= ~ONLCR;
@@ -146,15 +158,18 @@ public:
   }
 
   ~terminal_run() {
-    if (pid_ > 0 && !status_)
-      reap(pid_, 0ms);
+    if (shell_ > 0 && !status_) {
+      kill(job_, SIGKILL);
+      reap(shell_, 0ms);
+    }
     close(slave_);
     close(master_);
   }
 
   void start() { go_.close_write(); }
   void type(const std::string &keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), ssize_t(keys.size())); }
-  pid_t pid() const { return pid_; }
+  // The program's own process, for signals.
+  pid_t pid() const { return job_; }
 
   // True once the program has taken the terminal for its wait for a key.
   bool waiting_for_key() {
@@ -163,9 +178,24 @@ public:
       termios now;
       if (tcgetattr(master_, &now) == 0 && !(now.c_lflag & ICANON))
         return true;
-      if (waitpid(pid_, &status_.emplace(), WNOHANG) == pid_)
+      if (waitpid(shell_, &status_.emplace(), WNOHANG) == shell_)
         return false;
       status_.reset();
+      std::this_thread::sleep_for(2ms);
+    }
+    return false;
+  }
+
+  // True once the program is stopped, as /proc shows it.
+  bool stopped() {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const std::string stat = "/proc/" + std::to_string(job_) + "/stat";
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::ifstream in(stat);
+      const std::string line{std::istreambuf_iterator<char>(in), {}};
+      const size_t name_end = line.rfind(')');
+      if (name_end != std::string::npos && line.compare(name_end, 3, ") T") == 0)
+        return true;
       std::this_thread::sleep_for(2ms);
     }
     return false;
@@ -175,12 +205,12 @@ public:
   bool still_running_after(milliseconds wait) {
     std::this_thread::sleep_for(wait);
     int status;
-    return waitpid(pid_, &status, WNOHANG) == 0;
+    return waitpid(shell_, &status, WNOHANG) == 0;
   }
 
   std::optional<int> finish() {
     if (!status_)
-      status_ = reap(pid_, patience);
+      status_ = reap(shell_, patience);
     return status_;
   }
 
@@ -191,6 +221,15 @@ public:
     termios after;
     return tcgetattr(master_, &after) == 0 && settings_of(after) == settings_of(before_);
   }
+
+  bool echo_off() {
+    termios now;
+    return tcgetattr(master_, &now) == 0 && !(now.c_lflag & ECHO);
+  }
+
+  // Puts the settings from before the program back, as a shell puts its
+  // own back when a job stops.
+  void restore_settings() { tcsetattr(master_, TCSANOW, &before_); }
 
   // What a program reading the terminal next would get.
   std::string left_for_next_reader() {
@@ -204,6 +243,32 @@ public:
   std::string errors() const { return stderr_.contents(); }
 
 private:
+  // The session leader: puts the program in the foreground as a job, tells
+  // the test its pid, and ends as it ends.
+  [[noreturn]] void become_shell(const streams &s) {
+    const struct rlimit no_core = {0, 0}; // a program killed by SIGQUIT leaves no core file behind
+    setrlimit(RLIMIT_CORE, &no_core);
+    const pid_t job = fork();
+    if (job == 0) {
+      setpgid(0, 0);
+      become_program(s);
+    }
+    go_.close_read();
+    go_.close_write(); // the program's start waits for the test alone
+    setpgid(job, job);
+    tcsetpgrp(STDIN_FILENO, job);
+    if (write(job_pid_.write, &job, sizeof job) != sizeof job)
+      _exit(126);
+    int status = 0;
+    while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+      signal(WTERMSIG(status), SIG_DFL);
+      raise(WTERMSIG(status));
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
+  }
+
   [[noreturn]] void become_program(const streams &s) {
     if (s.in >= 0)
       dup2(s.in, STDIN_FILENO);
@@ -221,9 +286,9 @@ private:
   }
 
   temp_file stderr_;
-  pipe_ends go_;
+  pipe_ends go_, job_pid_;
   int master_ = -1, slave_ = -1;
-  pid_t pid_ = -1;
+  pid_t shell_ = -1, job_ = -1;
   termios before_{};
   std::optional<int> status_;
 };
@@ -263,6 +328,7 @@ const keystroke_case keystrokes[] = {
     {"F5 with a parameter", "\033[15~", "z"},
     {"Alt+x", "\033x", "z"},
     {"Cyrillic letter", VARIANT3_CP866 ? "\xA9" : "\xD0\xB9", "z"},
+    {"byte that begins no character", "\xFF", "q"},
     {"lone Esc", "\033", ""},
 };
 
@@ -279,7 +345,7 @@ TEST(Terminal, OneKeystrokeEndsTheWaitAndWhatFollowsIsLeft) {
 }
 
 TEST(Terminal, EndingSignalDuringTheWaitRestoresTheTerminal) {
-  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     SCOPED_TRACE(strsignal(sig));
     terminal_run program;
     program.start();
@@ -288,6 +354,68 @@ TEST(Terminal, EndingSignalDuringTheWaitRestoresTheTerminal) {
     EXPECT_TRUE(killed_by(program.finish(), sig));
     EXPECT_TRUE(program.settings_restored());
   }
+}
+
+struct stop_case {
+  const char *name;
+  int stop;
+  bool key_while_stopped; // typed while stopped, ending the wait once continued
+};
+
+const stop_case stop_cases[] = {
+    {"SIGTSTP", SIGTSTP, false},
+    {"SIGSTOP", SIGSTOP, false},
+    {"SIGTSTP, key typed while stopped", SIGTSTP, true},
+    {"SIGSTOP, key typed while stopped", SIGSTOP, true},
+};
+
+TEST(Terminal, StoppedAndContinuedTheWaitTakesTheTerminalAgain) {
+  for (const auto &c : stop_cases) {
+    SCOPED_TRACE(c.name);
+    terminal_run program;
+    program.start();
+    ASSERT_TRUE(program.waiting_for_key());
+    kill(program.pid(), c.stop);
+    ASSERT_TRUE(program.stopped());
+    if (c.stop == SIGTSTP)
+      EXPECT_TRUE(program.settings_restored()); // handed back before stopping
+    else
+      program.restore_settings(); // SIGSTOP cannot be caught: the shell does it
+    program.screen();
+    if (c.key_while_stopped)
+      program.type("k");
+    kill(program.pid(), SIGCONT);
+    if (!c.key_while_stopped) {
+      ASSERT_TRUE(program.waiting_for_key());
+      EXPECT_TRUE(program.echo_off());
+      EXPECT_TRUE(program.still_running_after(100ms));
+      program.screen();
+      program.type("x");
+    }
+    EXPECT_TRUE(exited_with(program.finish(), 0));
+    if (!c.key_while_stopped) {
+      EXPECT_EQ(program.screen(), ""); // not echoed
+    }
+    EXPECT_TRUE(program.settings_restored());
+    EXPECT_EQ(program.left_for_next_reader(), "");
+  }
+}
+
+TEST(Terminal, StopWithNoShellToStopToLeavesTheWaitAsItWas) {
+  // The kernel discards a stop signal's default action for a session
+  // leader's own process group: the program gives the terminal back for
+  // the stop, finds itself still running and takes it again.
+  terminal_run program({.own_session = true});
+  program.start();
+  ASSERT_TRUE(program.waiting_for_key());
+  kill(program.pid(), SIGTSTP);
+  EXPECT_TRUE(program.still_running_after(100ms));
+  EXPECT_TRUE(program.echo_off());
+  program.screen();
+  program.type("x");
+  EXPECT_TRUE(exited_with(program.finish(), 0));
+  EXPECT_EQ(program.screen(), "");
+  EXPECT_TRUE(program.settings_restored());
 }
 
 TEST(Terminal, WaitsForTheTerminalNotForStandardInput) {

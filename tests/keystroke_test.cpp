@@ -1,0 +1,72 @@
+#include "keystroke.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// How many bytes of stream the first keystroke takes, and whether its last
+// byte ended it (false: it is still open, and only a pause would end it).
+struct first_keystroke {
+  size_t length;
+  bool ended;
+  bool operator==(const first_keystroke &) const = default;
+};
+
+first_keystroke first_of(key_encoding encoding, const std::string &stream) {
+  keystroke key(encoding);
+  for (size_t i = 0; i < stream.size(); ++i)
+    if (key.take(static_cast<unsigned char>(stream[i])))
+      return {i + 1, true};
+  return {stream.size(), false};
+}
+
+struct decoder_case {
+  const char *name;
+  std::string stream;
+  first_keystroke utf8, cp866;
+};
+
+// Each stream has a q after its first keystroke where one may follow.
+const decoder_case cases[] = {
+    {"letter", "aq", {1, true}, {1, true}},
+    {"Ctrl+C", "\x03q", {1, true}, {1, true}},
+    {"Enter", "\rq", {1, true}, {1, true}},
+    {"Delete", "\x7Fq", {1, true}, {1, true}},
+    {"two-byte character", "\xD0\xB9q", {2, true}, {1, true}},
+    {"three-byte character", "\xE2\x84\x96q", {3, true}, {1, true}},
+    {"four-byte character", "\xF0\x9F\x98\x80q", {4, true}, {1, true}},
+    {"highest lead byte", "\xF4\x8F\xBF\xBFq", {4, true}, {1, true}},
+    {"continuation byte alone", "\x80q", {1, true}, {1, true}},
+    {"last continuation byte alone", "\xBFq", {1, true}, {1, true}},
+    {"overlong lead C0", "\xC0\x80q", {1, true}, {1, true}},
+    {"overlong lead C1", "\xC1\xBFq", {1, true}, {1, true}},
+    {"lead beyond Unicode F5", "\xF5\x80q", {1, true}, {1, true}},
+    {"byte FF", "\xFFq", {1, true}, {1, true}},
+    {"two-byte lead then a letter", "\xD0qq", {2, true}, {1, true}},
+    {"three-byte lead cut after one", "\xE2\x84qq", {3, true}, {1, true}},
+    {"lead then Esc", "\xD0\x1Bq", {2, true}, {1, true}},
+    {"lead with nothing after", "\xD0", {1, false}, {1, true}},
+    {"arrow", "\x1B[Aq", {3, true}, {3, true}},
+    {"Ctrl+Up", "\x1B[1;5Aq", {6, true}, {6, true}},
+    {"paste start", "\x1B[200~q", {6, true}, {6, true}},
+    {"intermediate byte", "\x1B[ qq", {4, true}, {4, true}},
+    {"sequence broken by a control byte", "\x1B[1\x03q", {4, true}, {4, true}},
+    {"F1 as SS3", "\x1BOPq", {3, true}, {3, true}},
+    {"Alt+x", "\x1Bxq", {2, true}, {2, true}},
+    {"Alt+Cyrillic", "\x1B\xD0\xB9q", {3, true}, {2, true}},
+    {"Alt+Esc", "\x1B\x1Bq", {2, true}, {2, true}},
+    {"Esc alone", "\x1B", {1, false}, {1, false}},
+    {"Esc [ with nothing after", "\x1B[", {2, false}, {2, false}},
+};
+
+TEST(Keystroke, FirstKeystrokeOfEachStream) {
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(first_of(key_encoding::utf8, c.stream), c.utf8) << "UTF-8";
+    EXPECT_EQ(first_of(key_encoding::cp866, c.stream), c.cp866) << "code page 866";
+  }
+}
+
+} // namespace
