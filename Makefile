@@ -1,12 +1,13 @@
 # Drives the CMake presets; everything else lives in CMakeLists.txt.
 
-PRESETS := native native-cp866 sanitize dos windows
+PRESETS := native native-cp866 sanitize package dos windows
 
 # Debian packages each preset needs, as PACKAGE=PROBE (see tools/require-packages).
 HOST_PACKAGES := cmake=cmake make=make g++=g++ libgtest-dev=/usr/include/gtest/gtest.h clang-format=clang-format
 PACKAGES_native := $(HOST_PACKAGES)
 PACKAGES_native-cp866 := $(HOST_PACKAGES)
 PACKAGES_sanitize := $(HOST_PACKAGES)
+PACKAGES_package := $(HOST_PACKAGES)
 PACKAGES_dos := cmake=cmake make=make g++=g++ dosbox=dosbox
 PACKAGES_windows := cmake=cmake make=make g++-mingw-w64-x86-64=x86_64-w64-mingw32-g++ wine=wine wine64=/usr/lib/wine/wine64 tmux=tmux
 BENCH_PACKAGES := valgrind=valgrind binutils=size
@@ -18,9 +19,10 @@ run: build-native
 
 test: $(addprefix test-,$(PRESETS))
 
-bench: build-native build-native-cp866 build-dos
+bench: build-native build-native-cp866 build-package build-dos
 	@tools/require-packages $(BENCH_PACKAGES)
 	bench/instructions
+	bench/heap
 	bench/size
 
 $(addprefix build-,$(PRESETS)): build-%:
