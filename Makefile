@@ -8,7 +8,9 @@ PACKAGES_native := $(HOST_PACKAGES)
 PACKAGES_native-cp866 := $(HOST_PACKAGES)
 PACKAGES_sanitize := $(HOST_PACKAGES)
 PACKAGES_package := $(HOST_PACKAGES)
-PACKAGES_dos := cmake=cmake make=make g++=g++ dosbox=dosbox
+PACKAGES_dos := cmake=cmake make=make g++=g++ dosbox=dosbox \
+  python3-unicorn=/usr/lib/python3/dist-packages/unicorn/__init__.py \
+  python3-capstone=/usr/lib/python3/dist-packages/capstone/__init__.py
 PACKAGES_windows := cmake=cmake make=make g++-mingw-w64-x86-64=x86_64-w64-mingw32-g++ wine=wine wine64=/usr/lib/wine/wine64 tmux=tmux
 BENCH_PACKAGES := valgrind=valgrind binutils=size
 

@@ -6,6 +6,10 @@ SECTIONS
 {
   . = 0x100;
   .text : { *(.text.start) *(.text .text.*) }
+  /* An entry that falls through to the code after it says where it must go. */
+  PROVIDE(start_end = 0);
+  PROVIDE(start_next = 0);
+  ASSERT(start_end == start_next, "the code after the entry is not the one it falls into")
   .rodata : { *(.rodata .rodata.*) }
   .data : { *(.data .data.*) }
   /* DOS does not clear memory past the image: there must be nothing to clear. */
