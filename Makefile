@@ -3,18 +3,26 @@
 PRESETS := native native-cp866 sanitize package dos windows
 
 # Debian packages each preset needs, as PACKAGE=PROBE (see tools/require-packages).
-HOST_PACKAGES := cmake=cmake make=make g++=g++ libgtest-dev=/usr/include/gtest/gtest.h clang-format=clang-format
+HOST_PACKAGES := cmake=cmake make=make g++=g++ libgtest-dev=/usr/include/gtest/gtest.h clang-format=clang-format \
+  groff-base=groff
 PACKAGES_native := $(HOST_PACKAGES)
 PACKAGES_native-cp866 := $(HOST_PACKAGES)
 PACKAGES_sanitize := $(HOST_PACKAGES)
-PACKAGES_package := $(HOST_PACKAGES)
-PACKAGES_dos := cmake=cmake make=make g++=g++ dosbox=dosbox \
+PACKAGES_package := $(HOST_PACKAGES) dpkg-dev=dpkg-shlibdeps binutils=readelf lintian=lintian
+PACKAGES_dos := cmake=cmake make=make g++=g++ dosbox=dosbox unzip=unzip \
   python3-unicorn=/usr/lib/python3/dist-packages/unicorn/__init__.py \
   python3-capstone=/usr/lib/python3/dist-packages/capstone/__init__.py
-PACKAGES_windows := cmake=cmake make=make g++-mingw-w64-x86-64=x86_64-w64-mingw32-g++ wine=wine wine64=/usr/lib/wine/wine64 tmux=tmux
+PACKAGES_windows := cmake=cmake make=make g++-mingw-w64-x86-64=x86_64-w64-mingw32-g++ wine=wine wine64=/usr/lib/wine/wine64 tmux=tmux \
+  unzip=unzip
 BENCH_PACKAGES := valgrind=valgrind binutils=size
+SCREENSHOT_PACKAGES := xvfb=Xvfb xdotool=xdotool xterm=xterm imagemagick=/usr/bin/import
 
-.PHONY: run test bench $(addprefix build-,$(PRESETS)) $(addprefix test-,$(PRESETS))
+# The presets that make a package, and where the packages land.
+PACKAGE_PRESETS := package dos windows
+# Where make install puts the native program; DESTDIR stages it.
+PREFIX ?= /usr/local
+
+.PHONY: run test bench package install screenshots $(addprefix build-,$(PRESETS)) $(addprefix test-,$(PRESETS))
 
 run: build-native
 	./build/native/variant3
@@ -26,6 +34,20 @@ bench: build-native build-native-cp866 build-package build-dos
 	bench/instructions
 	bench/heap
 	bench/size
+
+package: $(addprefix build-,$(PACKAGE_PRESETS))
+	@for preset in $(PACKAGE_PRESETS); do \
+	  log=build/$$preset/cpack.log; \
+	  cpack --preset $$preset >$$log || { cat $$log; exit 1; }; \
+	  sed -n 's/^CPack: - package: \(.*\) generated\.$$/made \1/p' $$log; \
+	done
+
+install: build-native
+	DESTDIR=$(DESTDIR) cmake --install build/native --prefix $(PREFIX)
+
+screenshots: build-native build-dos
+	@tools/require-packages $(SCREENSHOT_PACKAGES)
+	tools/screenshots
 
 $(addprefix build-,$(PRESETS)): build-%:
 	@tools/require-packages $(PACKAGES_$*)

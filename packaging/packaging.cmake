@@ -1,0 +1,67 @@
+# How each platform's users get the program. On POSIX: the program, its
+# manual page and its Debian documents installed under GNU directories, and
+# a .deb made from them (the package preset). On DOS and Windows: the
+# program and a CR LF readme in a ZIP archive, variant3_archive.
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_CONTACT "${VARIANT3_MAINTAINER}")
+
+# Debian wants documents compressed with gzip -n -9: no name, no time stamp,
+# so that the same sources make the same package.
+function(variant3_gzip source output)
+  add_custom_command(OUTPUT ${output} COMMAND gzip -n -9 -c ${source} > ${output} DEPENDS ${source} VERBATIM)
+endfunction()
+
+if(VARIANT3_PLATFORM STREQUAL "posix")
+  include(GNUInstallDirs)
+  set(man_page ${PROJECT_BINARY_DIR}/variant3.1.gz)
+  set(changelog ${PROJECT_BINARY_DIR}/changelog.gz)
+  variant3_gzip(${PROJECT_SOURCE_DIR}/doc/variant3.1 ${man_page})
+  variant3_gzip(${PROJECT_SOURCE_DIR}/packaging/debian/changelog ${changelog})
+  add_custom_target(documents ALL DEPENDS ${man_page} ${changelog})
+
+  install(TARGETS variant3 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # A native Debian package keeps its Debian changelog as changelog.gz.
+  install(FILES ${changelog} packaging/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The extended description; the summary above is its first line.
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+      "variant3 clears the screen and shows, in Russian, a title, one built-in
+line of text, the line after the first task (the lower-case Latin b and c
+become capitals) and after the second, worked on the first one's result
+(every Latin capital becomes lower case). It then waits for one keystroke,
+read from the terminal without echo, and exits.
+.
+It was first written for DOS; its texts are stored in code page 866 and
+written to the terminal as UTF-8. Typeahead, stop and continue, and the
+ending signals leave the terminal as it was.")
+elseif(VARIANT3_PLATFORM STREQUAL "dos")
+  # DOS names are 8.3 and in capitals, the archive's too.
+  set(variant3_readme README.TXT)
+  set(CPACK_PACKAGE_FILE_NAME VAR3_${PROJECT_VERSION_MAJOR}${PROJECT_VERSION_MINOR}${PROJECT_VERSION_PATCH})
+  set(CPACK_ARCHIVE_FILE_EXTENSION .ZIP)
+elseif(VARIANT3_PLATFORM STREQUAL "windows")
+  set(variant3_readme README.txt)
+  set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
+  set(CPACK_ARCHIVE_FILE_EXTENSION .zip)
+endif()
+
+if(DEFINED variant3_readme)
+  configure_file(packaging/${VARIANT3_PLATFORM}/${variant3_readme}.in ${variant3_readme} @ONLY NEWLINE_STYLE CRLF)
+  install(TARGETS variant3 RUNTIME DESTINATION .)
+  install(FILES ${PROJECT_BINARY_DIR}/${variant3_readme} DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  set(variant3_archive ${CPACK_PACKAGE_FILE_NAME}${CPACK_ARCHIVE_FILE_EXTENSION})
+endif()
+
+include(CPack)
