@@ -1,11 +1,23 @@
 # How each platform's users get the program. On POSIX: the program, its
 # manual page and its Debian documents installed under GNU directories, and
 # a .deb made from them (the package preset). On DOS and Windows: the
-# program and a CR LF readme in a ZIP archive, variant3_archive.
+# program and a CR LF readme in a ZIP archive, whose name is variant3_archive.
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_CONTACT "${VARIANT3_MAINTAINER}")
+
+# The manual page and the Debian changelog name the version themselves; a
+# release that forgets one of them does not configure.
+string(REPLACE "." "\\." version_pattern ${PROJECT_VERSION})
+file(STRINGS ${PROJECT_SOURCE_DIR}/doc/variant3.1 man_title REGEX "^\\.TH ")
+if(NOT man_title MATCHES "\"variant3 ${version_pattern}\"")
+  message(FATAL_ERROR "doc/variant3.1 is not for version ${PROJECT_VERSION}: ${man_title}")
+endif()
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/debian/changelog latest_entry LIMIT_COUNT 1)
+if(NOT latest_entry MATCHES "^variant3 \\(${version_pattern}\\) ")
+  message(FATAL_ERROR "packaging/debian/changelog does not begin with version ${PROJECT_VERSION}: ${latest_entry}")
+endif()
 
 # Debian wants documents compressed with gzip -n -9: no name, no time stamp,
 # so that the same sources make the same package.
