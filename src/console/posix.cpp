@@ -28,6 +28,7 @@ constexpr int key_tail_ms = 50;
 
 int tty = -1;          // the controlling terminal, or -1 without one
 struct termios cooked; // its settings before the wait, put back after it
+struct termios raw;    // the wait's settings: a key at a time, unechoed
 
 // Blocks until fd can take more output.
 void wait_writable(int fd) {
@@ -85,8 +86,6 @@ int open_terminal() {
   return high;
 }
 
-struct termios raw; // the wait's settings: a key at a time, unechoed
-
 // Puts the terminal's settings back as they were before the wait.
 void restore_terminal() { tcsetattr(tty, TCSANOW, &cooked); }
 
@@ -105,8 +104,9 @@ void end_by_signal(int sig) {
 
 // SIGTSTP during the wait (sent by kill: Ctrl+Z itself is a key then): the
 // terminal goes back to the shell as it was, the program stops, and once
-// continued the wait takes the terminal again. Where stopping is not allowed (an orphaned process
-// group) the stop is discarded and the wait goes straight on.
+// continued the wait takes the terminal again. Where stopping is not
+// allowed (an orphaned process group) the kernel discards the stop and the
+// wait goes straight on.
 void stop_by_signal(int sig) {
   const int saved = errno;
   restore_terminal();
@@ -248,8 +248,9 @@ void read_keystroke() {
 
 #if !VARIANT3_CP866
 
-// A code page 866 byte as UTF-8: up to three bytes, and how many. The
-// four are copied out together, and the length is then overwritten.
+// A code page 866 byte as UTF-8: up to three bytes, and how many. All four
+// are copied at once; the length lands just past the form, where the next
+// form overwrites it.
 struct utf8_form {
   unsigned char bytes[3];
   unsigned char length;
