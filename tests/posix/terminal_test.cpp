@@ -140,6 +140,12 @@ public:
     size.ws_row = 25;
     size.ws_col = 80;
     shell_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (shell_ == 0) {
+      // Neither the program killed by SIGQUIT nor the shell ending as it
+      // did leaves a core file behind.
+      const struct rlimit no_core = {0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
+    }
     if (shell_ == 0 && s.own_session)
       become_program(s);
     if (shell_ == 0)
@@ -159,7 +165,8 @@ public:
 
   ~terminal_run() {
     if (shell_ > 0 && !status_) {
-      kill(job_, SIGKILL);
+      if (job_ > 0)
+        kill(job_, SIGKILL);
       reap(shell_, 0ms);
     }
     close(slave_);
@@ -246,8 +253,6 @@ private:
   // The session leader: puts the program in the foreground as a job, tells
   // the test its pid, and ends as it ends.
   [[noreturn]] void become_shell(const streams &s) {
-    const struct rlimit no_core = {0, 0}; // a program killed by SIGQUIT leaves no core file behind
-    setrlimit(RLIMIT_CORE, &no_core);
     const pid_t job = fork();
     if (job == 0) {
       setpgid(0, 0);
