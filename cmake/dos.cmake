@@ -1,6 +1,9 @@
-# DOS .COM programs for a 386 or later, built by the host's own g++ as
-# 16-bit real-mode code (-m16): freestanding, no exceptions, no RTTI, no
-# standard library, linked by cmake/dos.ld into a flat image at 100h.
+# DOS .COM programs, built by the host's own g++ as 16-bit real-mode code
+# (-m16): freestanding, no exceptions, no RTTI, no standard library, linked
+# by cmake/dos.ld into a flat image at 100h. What g++ makes of C++ code here
+# needs a 386 (32-bit operand and address prefixes); VARIANT3.COM keeps to
+# 8086 code by having only service calls and moves of the compiler's, and
+# its passes in 8086 code (src/passes_8086.cpp).
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
 set(CMAKE_CXX_COMPILER g++)

@@ -1,7 +1,10 @@
 # How each platform's users get the program. On POSIX: the program, its
 # manual page and its Debian documents installed under GNU directories, and
-# a .deb made from them (the package preset). On DOS and Windows: the
-# program and a CR LF readme in a ZIP archive, whose name is variant3_archive.
+# a .deb made from them (the package preset). On DOS: a FreeDOS package, a
+# ZIP archive laid out as FreeDOS installs it. On Windows: the program and a
+# CR LF readme in a ZIP archive. The archive's name is variant3_archive,
+# the program's path in it variant3_archive_program and its texts'
+# variant3_archive_texts.
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
@@ -11,9 +14,12 @@ set(CPACK_PACKAGE_CONTACT "${VARIANT3_MAINTAINER}")
 # release that forgets one of them does not configure.
 string(REPLACE "." "\\." version_pattern ${PROJECT_VERSION})
 file(STRINGS ${PROJECT_SOURCE_DIR}/doc/variant3.1 man_title REGEX "^\\.TH ")
-if(NOT man_title MATCHES "\"variant3 ${version_pattern}\"")
+if(NOT man_title MATCHES "^\\.TH [A-Z0-9]+ 1 ([0-9]+-[0-9]+-[0-9]+) \"variant3 ${version_pattern}\"")
   message(FATAL_ERROR "doc/variant3.1 is not for version ${PROJECT_VERSION}: ${man_title}")
 endif()
+# The release's date, as the manual page gives it.
+set(variant3_release_date ${CMAKE_MATCH_1})
+set(variant3_author "The variant3 developers")
 file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/debian/changelog latest_entry LIMIT_COUNT 1)
 if(NOT latest_entry MATCHES "^variant3 \\(${version_pattern}\\) ")
   message(FATAL_ERROR "packaging/debian/changelog does not begin with version ${PROJECT_VERSION}: ${latest_entry}")
@@ -57,23 +63,34 @@ It was first written for DOS; its texts are stored in code page 866 and
 written to the terminal as UTF-8. Typeahead, stop and continue, and the
 ending signals leave the terminal as it was.")
 elseif(VARIANT3_PLATFORM STREQUAL "dos")
-  # DOS names are 8.3 and in capitals, the archive's too.
-  set(variant3_readme README.TXT)
-  set(CPACK_PACKAGE_FILE_NAME VAR3_${PROJECT_VERSION_MAJOR}${PROJECT_VERSION_MINOR}${PROJECT_VERSION_PATCH})
+  # A FreeDOS package: named for the package (8.3, as every name in it),
+  # the program in BIN, the package's record in APPINFO, its documents in
+  # DOC\VARIANT3; every text in CR LF.
+  set(CPACK_PACKAGE_FILE_NAME VARIANT3)
   set(CPACK_ARCHIVE_FILE_EXTENSION .ZIP)
-elseif(VARIANT3_PLATFORM STREQUAL "windows")
-  set(variant3_readme README.txt)
-  set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
-  set(CPACK_ARCHIVE_FILE_EXTENSION .zip)
-endif()
-
-if(DEFINED variant3_readme)
-  configure_file(packaging/${VARIANT3_PLATFORM}/${variant3_readme}.in ${variant3_readme} @ONLY NEWLINE_STYLE CRLF)
-  install(TARGETS variant3 RUNTIME DESTINATION .)
-  install(FILES ${PROJECT_BINARY_DIR}/${variant3_readme} DESTINATION .)
+  foreach(text README.TXT VARIANT3.LSM)
+    configure_file(packaging/dos/${text}.in ${text} @ONLY NEWLINE_STYLE CRLF)
+  endforeach()
+  configure_file(LICENSE LICENSE.TXT @ONLY NEWLINE_STYLE CRLF)
+  install(TARGETS variant3 RUNTIME DESTINATION BIN)
+  install(FILES ${PROJECT_BINARY_DIR}/VARIANT3.LSM DESTINATION APPINFO)
+  install(FILES ${PROJECT_BINARY_DIR}/README.TXT ${PROJECT_BINARY_DIR}/LICENSE.TXT DESTINATION DOC/VARIANT3)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-  set(variant3_archive ${CPACK_PACKAGE_FILE_NAME}${CPACK_ARCHIVE_FILE_EXTENSION})
+  set(variant3_archive VARIANT3.ZIP)
+  set(variant3_archive_program BIN/VARIANT3.COM)
+  set(variant3_archive_texts APPINFO/VARIANT3.LSM DOC/VARIANT3/README.TXT DOC/VARIANT3/LICENSE.TXT)
+elseif(VARIANT3_PLATFORM STREQUAL "windows")
+  set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
+  set(CPACK_ARCHIVE_FILE_EXTENSION .zip)
+  configure_file(packaging/windows/README.txt.in README.txt @ONLY NEWLINE_STYLE CRLF)
+  install(TARGETS variant3 RUNTIME DESTINATION .)
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  set(variant3_archive ${CPACK_PACKAGE_FILE_NAME}.zip)
+  set(variant3_archive_program variant3.exe)
+  set(variant3_archive_texts README.txt)
 endif()
 
 include(CPack)

@@ -38,50 +38,20 @@ template <unsigned char vector> inline void intcall(unsigned char ah, const void
 } // namespace
 
 // DOS starts a .COM at offset 100h with CS = DS = ES = SS, on whatever x86
-// the PC has, and the compiled code needs a 386. So the entry first tells
-// the 386 by FLAGS as PUSHF stores it, in 8086 instructions only: it loads
-// FLAGS with bits 12-14 (IOPL and NT) set and reads them back. An 8086-class
-// processor always has bits 12-15 set, a 286 in real mode always has them
-// clear; only a 386 or later keeps some of 12-14 and leaves 15 clear. The
-// same load enables interrupts and clears the direction and trap flags.
-//
-// An older processor gets one line on standard error and return code 1. A
-// 386 gets IOPL and NT cleared again and the upper half of ESP cleared (the
-// compiler's 16-bit code addresses the stack through ESP), then falls
-// through into run, which the linker places right after the entry.
-//
-// The mnemonics spell out their 16-bit size (pushfw, popfw): in the
-// compiler's 16-bit mode plain pushes and pops are 32-bit.
+// the PC has. The entry makes FLAGS what the run relies on, whatever the
+// loader or a debugger left: interrupts enabled (the BIOS keyboard wait
+// needs them), the trap flag and the direction flag (LODSB counts up)
+// clear. Then it falls through into run, which the linker places right
+// after it. The mnemonics spell out their 16-bit size (pushw, popfw): in
+// the compiler's 16-bit mode plain pushes and pops are 32-bit.
 extern "C" [[gnu::naked, gnu::used, gnu::section(".text.start")]] void start() {
-  asm("movw $0x7202, %%ax\n\t" // bits 12-14, IF and the always-set bit 1
+  asm("movw $0x0202, %%ax\n\t" // IF and the always-set bit 1
       "pushw %%ax\n\t"
-      "popfw\n\t"
-      "pushfw\n\t"
-      "popw %%ax\n\t"
-      "andb $0xF0, %%ah\n\t" // ZF: a 286; SF (bit 15): an 8086
-      "jg 1f\n\t"
-      "movb $0x40, %%ah\n\t" // DOS write to handle 2, standard error
-      "movw $2, %%bx\n\t"
-      "movw $.Lrefusal_end - .Lrefusal, %%cx\n\t"
-      "movw $.Lrefusal, %%dx\n\t"
-      "int $0x21\n\t"
-      "movw $0x4C01, %%ax\n\t" // end with return code 1
-      "int $0x21\n"
-      "1:\n\t"
-      "movb $0x02, %%ah\n\t" // AX = 0202h: the same FLAGS less IOPL and NT
-      "pushw %%ax\n\t"
-      "popfw\n\t"
-      "movzwl %%sp, %%esp\n"
+      "popfw\n"
       // No jump: cmake/dos.ld checks that run comes next.
       ".globl start_end, start_next\n"
       "start_end:\n\t"
-      ".set start_next, %P0\n\t"
-      // What an 8086, 8088, 80186 or 286 shows instead of the exercise.
-      ".pushsection .rodata\n"
-      ".Lrefusal:\n\t"
-      ".ascii \"variant3: needs a 386 or later\\r\\n\"\n"
-      ".Lrefusal_end:\n\t"
-      ".popsection" ::"i"(run));
+      ".set start_next, %P0" ::"i"(run));
   __builtin_unreachable(); // no trap after it: run follows
 }
 
