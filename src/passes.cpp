@@ -9,23 +9,23 @@ namespace {
 // Computes the new value of byte x, found at position i, and stores it.
 using rewrite_step = void (*)(unsigned char *text, unsigned i, unsigned char x);
 
-// Hands every byte of the window that lies in low..high to step.
-template <unsigned char low, unsigned char high, rewrite_step step> void scan(unsigned char *text) {
+// Hands every byte of the window that lies in range to step.
+template <byte_range range, rewrite_step step> void scan(unsigned char *text) {
   for (unsigned i = 0; i < scan_length; ++i) {
     const unsigned char x = text[i];
-    if (x >= low && x <= high)
+    if (x >= range.low && x <= range.high)
       step(text, i, x);
   }
 }
 
 // Clearing bit 20h makes the capital.
-void raise(unsigned char *text, unsigned i, unsigned char x) { text[i] = x & 0xDF; }
+void raise(unsigned char *text, unsigned i, unsigned char x) { text[i] = x & raise_mask; }
 
 // Adding 20h makes the lower-case letter.
-void lower(unsigned char *text, unsigned i, unsigned char x) { text[i] = x + 0x20; }
+void lower(unsigned char *text, unsigned i, unsigned char x) { text[i] = x + lower_offset; }
 
 } // namespace
 
-void raise_b_and_c(unsigned char *text) { scan<'b', 'c', raise>(text); }
+void raise_b_and_c(unsigned char *text) { scan<raised, raise>(text); }
 
-void lower_capitals(unsigned char *text) { scan<'A', 'Z', lower>(text); }
+void lower_capitals(unsigned char *text) { scan<lowered, lower>(text); }

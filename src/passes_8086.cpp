@@ -13,9 +13,9 @@
 // and AX are scratch.
 #include "passes.hpp"
 
-// One pass: every byte of the window from text on that lies in low..high
-// gets step, an instruction on the byte at -1(%si), just read.
-#define SCAN_8086(text, low, high, step)                                                                               \
+// One pass: every byte of the window from text on that lies in range is
+// rewritten in place by the instruction op (ANDB, ADDB) with operand.
+#define SCAN_8086(text, range, op, operand)                                                                            \
   asm volatile("pushw %%si\n\t"                                                                                        \
                "movw $%c0, %%si\n\t"                                                                                   \
                "movw $%c1, %%cx\n"                                                                                     \
@@ -23,16 +23,16 @@
                "lodsb\n\t"                                                                                             \
                "subb $%c2, %%al\n\t"                                                                                   \
                "cmpb $%c3, %%al\n\t"                                                                                   \
-               "ja 2f\n\t" step "\n"                                                                                   \
+               "ja 2f\n\t" op " $%c4, -1(%%si)\n"                                                                      \
                "2:\n\t"                                                                                                \
                "loop 1b\n\t"                                                                                           \
                "popw %%si"                                                                                             \
                :                                                                                                       \
-               : "i"(text), "i"(scan_length), "i"(low), "i"((high) - (low))                                            \
+               : "i"(text), "i"(scan_length), "i"(range.low), "i"(range.high - range.low), "i"(operand)                \
                : "ax", "cx", "cc", "memory")
 
 // Clearing bit 20h makes the capital.
-void raise_b_and_c(unsigned char *text) { SCAN_8086(text, 'b', 'c', "andb $0xDF, -1(%%si)"); }
+void raise_b_and_c(unsigned char *text) { SCAN_8086(text, raised, "andb", raise_mask); }
 
 // Adding 20h makes the lower-case letter.
-void lower_capitals(unsigned char *text) { SCAN_8086(text, 'A', 'Z', "addb $0x20, -1(%%si)"); }
+void lower_capitals(unsigned char *text) { SCAN_8086(text, lowered, "addb", lower_offset); }
