@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,9 +22,8 @@ std::vector<call> calls;
 
 void set_screen_mode() { calls.push_back({"clear", {}}); }
 
-void write_text(const unsigned char *text) {
-  const char *begin = reinterpret_cast<const char *>(text);
-  calls.push_back({"write", std::string(begin, std::strchr(begin, '$'))});
+void write_bytes(const unsigned char *bytes, unsigned n) {
+  calls.push_back({"write", std::string(reinterpret_cast<const char *>(bytes), n)});
 }
 
 void wait_for_key() { calls.push_back({"wait", {}}); }
@@ -40,22 +38,30 @@ TEST(Run, ClearsWritesInOrderWaitsAfterAllOutputThenEnds) {
   run();
   work_text = stored; // the run leaves it rewritten
 
-  std::vector<std::string> order;
-  std::string output;
-  std::vector<size_t> lengths;
+  std::vector<std::string> order, writes;
   for (const auto &c : calls) {
     order.push_back(c.what);
-    if (c.what == "write") {
-      output += c.bytes;
-      lengths.push_back(c.bytes.size());
-    }
+    if (c.what == "write")
+      writes.push_back(c.bytes);
   }
   EXPECT_EQ(order, (std::vector<std::string>{"clear", "write", "write", "write", "write", "write", "write", "write",
                                              "wait", "end"}));
-  EXPECT_EQ(lengths, (std::vector<size_t>{61, 65, 67, 39, 61, 37, 61}));
-  // Byte for byte, the source line as stored and the work line after the
-  // first task and after both.
-  EXPECT_EQ(output, fixture::read_bytes("output.hex"));
+  // Byte for byte, in this build's encoding, one text a write: the title,
+  // the heading and the source line of two lines each, then the first
+  // task's heading, the work line after it, the second task's heading and
+  // the work line after both.
+  const std::string expected = fixture::expected_output();
+  std::vector<std::string> expected_writes;
+  size_t at = 0;
+  for (int lines : {2, 2, 2, 1, 2, 1, 2}) {
+    size_t end = at;
+    for (int i = 0; i < lines; ++i)
+      end = expected.find("\r\n", end) + 2;
+    expected_writes.push_back(expected.substr(at, end - at));
+    at = end;
+  }
+  EXPECT_EQ(at, expected.size());
+  EXPECT_EQ(writes, expected_writes);
 }
 
 } // namespace

@@ -59,7 +59,7 @@ extern "C" [[gnu::naked, gnu::used, gnu::section(".text.start")]] void start() {
 void set_screen_mode() { intcall<0x10>(0x00, 0x03); }
 
 // DOS function 09h writes everything before the '$'.
-void write_text(const unsigned char *text) { intcall<0x21>(0x09, text); }
+void write_stored_text(const unsigned char *text) { intcall<0x21>(0x09, text); }
 
 // BIOS keyboard function 00h waits for a keystroke and takes it out of
 // the buffer.

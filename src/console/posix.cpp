@@ -4,10 +4,8 @@
 // terminal there is nothing to clear and nobody to wait for.
 #include "console.hpp"
 
-#include "../cp866.hpp"
 #include "../keystroke.hpp"
 #include "../run.hpp"
-#include "../texts.hpp"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -16,10 +14,6 @@
 #include <string.h>
 #include <termios.h>
 #include <unistd.h>
-
-#ifndef VARIANT3_CP866
-#define VARIANT3_CP866 0
-#endif
 
 namespace {
 
@@ -246,46 +240,6 @@ void read_keystroke() {
   }
 }
 
-#if !VARIANT3_CP866
-
-// A code page 866 byte as UTF-8: up to three bytes, and how many. All four
-// are copied at once; the length lands just past the form, where the next
-// form overwrites it.
-struct utf8_form {
-  unsigned char bytes[3];
-  unsigned char length;
-};
-static_assert(sizeof(utf8_form) == 4);
-
-// Every byte's UTF-8 form, worked out by the compiler.
-struct utf8_table {
-  utf8_form of[256];
-};
-consteval utf8_table make_utf8_table() {
-  utf8_table table{};
-  for (unsigned b = 0; b < 256; ++b) {
-    const char16_t c = cp866_to_unicode(static_cast<unsigned char>(b));
-    utf8_form &f = table.of[b];
-    if (c < 0x80) {
-      f = {{static_cast<unsigned char>(c)}, 1};
-    } else if (c < 0x800) {
-      f = {{static_cast<unsigned char>(0xC0 | c >> 6), static_cast<unsigned char>(0x80 | (c & 0x3F))}, 2};
-    } else {
-      f = {{static_cast<unsigned char>(0xE0 | c >> 12), static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F)),
-            static_cast<unsigned char>(0x80 | (c & 0x3F))},
-           3};
-    }
-  }
-  return table;
-}
-constexpr utf8_table utf8 = make_utf8_table();
-
-// Room for the longest text, three UTF-8 bytes a character and the spare
-// byte of the last copy, in one write.
-unsigned char converted[3 * longest_text + 1];
-
-#endif
-
 } // namespace
 
 void set_screen_mode() {
@@ -297,30 +251,8 @@ void set_screen_mode() {
   }
 }
 
-#if VARIANT3_CP866
-
-// A code page 866 terminal takes the bytes as they are stored.
-void write_text(const unsigned char *text) {
-  size_t n = 0;
-  while (text[n] != '$')
-    ++n;
-  put(text, n);
-}
-
-#else
-
-// A UTF-8 terminal gets the same characters, converted on the way out.
-void write_text(const unsigned char *text) {
-  unsigned char *out = converted;
-  for (; *text != '$'; ++text) {
-    const utf8_form &f = utf8.of[*text];
-    memcpy(out, &f, sizeof f);
-    out += f.length;
-  }
-  put(converted, static_cast<size_t>(out - converted));
-}
-
-#endif
+// The texts come in the terminal's encoding already (console.hpp).
+void write_bytes(const unsigned char *bytes, unsigned n) { put(bytes, n); }
 
 void wait_for_key() {
   if (tty < 0 || !enter_raw_mode())

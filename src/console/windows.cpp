@@ -138,7 +138,7 @@ void set_screen_mode() {
   SetConsoleCursorPosition(screen, top_left);
 }
 
-void write_text(const unsigned char *text) {
+void write_stored_text(const unsigned char *text) {
   DWORD n = 0;
   while (text[n] != '$')
     ++n;
