@@ -5,8 +5,8 @@ PRESETS := native native-cp866 sanitize package dos windows
 # Debian packages each preset needs, as PACKAGE=PROBE (see tools/require-packages).
 HOST_PACKAGES := cmake=cmake make=make g++=g++ libgtest-dev=/usr/include/gtest/gtest.h clang-format=clang-format \
   groff-base=groff
-PACKAGES_native := $(HOST_PACKAGES)
-PACKAGES_native-cp866 := $(HOST_PACKAGES)
+PACKAGES_native := $(HOST_PACKAGES) musl-tools=musl-gcc binutils=readelf
+PACKAGES_native-cp866 := $(PACKAGES_native)
 PACKAGES_sanitize := $(HOST_PACKAGES)
 PACKAGES_package := $(HOST_PACKAGES) dpkg-dev=dpkg-shlibdeps binutils=readelf lintian=lintian
 PACKAGES_dos := cmake=cmake make=make g++=g++ dosbox=dosbox unzip=unzip \
@@ -18,11 +18,11 @@ BENCH_PACKAGES := valgrind=valgrind binutils=size
 SCREENSHOT_PACKAGES := xvfb=Xvfb xdotool=xdotool xterm=xterm imagemagick=/usr/bin/import
 
 # The presets that make a package, and where the packages land.
-PACKAGE_PRESETS := package dos windows
+PACKAGE_PRESETS := native package dos windows
 # Where make install puts the native program; DESTDIR stages it.
 PREFIX ?= /usr/local
 
-.PHONY: run test bench package install screenshots $(addprefix build-,$(PRESETS)) $(addprefix test-,$(PRESETS))
+.PHONY: run test bench package install uninstall screenshots $(addprefix build-,$(PRESETS)) $(addprefix test-,$(PRESETS))
 
 run: build-native
 	./build/native/variant3
@@ -43,7 +43,11 @@ package: $(addprefix build-,$(PACKAGE_PRESETS))
 	done
 
 install: build-native
-	DESTDIR=$(DESTDIR) cmake --install build/native --prefix $(PREFIX)
+	DESTDIR=$(DESTDIR) cmake --install build/native --prefix $(PREFIX) --strip
+
+# Removes what install puts there, for the same DESTDIR and PREFIX.
+uninstall: build-native
+	DESTDIR=$(DESTDIR) cmake -D BUILD=build/native -D PREFIX=$(PREFIX) -P cmake/uninstall.cmake
 
 screenshots: build-native build-dos
 	@tools/require-packages $(SCREENSHOT_PACKAGES)

@@ -43,15 +43,27 @@ if(VARIANT3_PLATFORM STREQUAL "posix")
   install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   # A native Debian package keeps its Debian changelog as changelog.gz.
   install(FILES ${changelog} packaging/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-  set(CPACK_GENERATOR DEB)
-  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_STRIP_FILES ON)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # The extended description; the summary above is its first line.
+
+  if(VARIANT3_MUSL)
+    # The static program is shipped as a release tarball, one top folder
+    # laid out as a prefix, with a readme that says how to install it.
+    configure_file(packaging/linux/README.in README @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/README DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    set(CPACK_GENERATOR TGZ)
+    set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
+    set(variant3_archive ${CPACK_PACKAGE_FILE_NAME}.tar.gz)
+  else()
+    # The dynamic program is shipped as a Debian package.
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+    set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  endif()
+  # The Debian package's extended description; the summary above is its
+  # first line.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
       "variant3 clears the screen and shows, in Russian, a title, one built-in
 line of text, the line after the first task (the lower-case Latin b and c

@@ -115,6 +115,13 @@ bool killed_by(const std::optional<int> &status, int sig) {
   return status && WIFSIGNALED(*status) && WTERMSIG(*status) == sig;
 }
 
+// True if errors is one line that begins with the program's own words,
+// whatever words the C library's strerror adds after them.
+bool one_line_saying(const std::string &errors, const std::string &own) {
+  return errors.size() > own.size() && errors.compare(0, own.size(), own) == 0 && errors.back() == '\n' &&
+         errors.find('\n') == errors.size() - 1;
+}
+
 // What a terminal's settings are, as far as the program may touch them.
 std::string settings_of(const termios &t) {
   return std::to_string(t.c_iflag) + " " + std::to_string(t.c_oflag) + " " + std::to_string(t.c_lflag) + " " +
@@ -453,7 +460,7 @@ TEST(Terminal, ClosedOutputIsAnErrorEvenWithTheTerminalOpen) {
   terminal_run program({.out_closed = true});
   program.start();
   EXPECT_TRUE(exited_with(program.finish(), 1));
-  EXPECT_EQ(program.errors(), "variant3: write error: Bad file descriptor\n");
+  EXPECT_TRUE(one_line_saying(program.errors(), "variant3: write error: ")) << program.errors();
   EXPECT_EQ(program.screen(), clear_screen);
   EXPECT_TRUE(program.settings_restored());
 }
@@ -464,15 +471,15 @@ enum class output_kind { file, full_device, closed, broken_pipe, slow_nonblockin
 struct detached_case {
   const char *name;
   output_kind kind;
-  int code;   // exit status, or -1 when killed by a signal
-  int signal; // the signal when code is -1
-  const char *errors;
+  int code;           // exit status, or -1 when killed by a signal
+  int signal;         // the signal when code is -1
+  const char *errors; // the program's own words, or "" for nothing at all
 };
 
 const detached_case detached_cases[] = {
     {"file", output_kind::file, 0, 0, ""},
-    {"full device", output_kind::full_device, 1, 0, "variant3: write error: No space left on device\n"},
-    {"closed", output_kind::closed, 1, 0, "variant3: write error: Bad file descriptor\n"},
+    {"full device", output_kind::full_device, 1, 0, "variant3: write error: "},
+    {"closed", output_kind::closed, 1, 0, "variant3: write error: "},
     {"pipe nobody reads", output_kind::broken_pipe, -1, SIGPIPE, ""},
     {"non-blocking pipe read late", output_kind::slow_nonblocking_pipe, 0, 0, ""},
 };
@@ -526,7 +533,11 @@ TEST(NoTerminal, RunsThroughWithoutWaitingAndReportsLostOutput) {
     } else {
       EXPECT_TRUE(killed_by(status, c.signal));
     }
-    EXPECT_EQ(errors.contents(), c.errors);
+    if (*c.errors == '\0') {
+      EXPECT_EQ(errors.contents(), "");
+    } else {
+      EXPECT_TRUE(one_line_saying(errors.contents(), c.errors)) << errors.contents();
+    }
     if (c.code == 0) {
       EXPECT_EQ(got, fixture::expected_output());
     }
