@@ -6,8 +6,13 @@ enum class key_encoding : unsigned char { utf8, cp866 };
 
 // Takes a keystroke's bytes one at a time and says which one was its last.
 // A keystroke is one character (a UTF-8 sequence, or one byte in code
-// page 866), a special key's escape sequence (Esc [ parameters final,
-// Esc O x), or Esc and one character (Alt+key). A byte that breaks a
+// page 866), a special key's escape sequence, or Esc and one character
+// (Alt+key). The escape sequences: a control sequence (Esc [ parameters
+// intermediates final, or ended by a $ right after its parameters, as
+// rxvt ends its shifted keys); the Linux console's F1-F5 (Esc [ [ and one
+// byte); a mouse report (Esc [ M and three bytes); SS3 (Esc O, parameters,
+// final); and any of these or Esc with a character after a second Esc
+// (Alt and that key, where Esc is the Alt prefix). A byte that breaks a
 // character or a sequence has been read all the same, so it ends the
 // keystroke. Esc on its own never ends here: the caller ends it when no
 // byte follows soon.
@@ -20,12 +25,29 @@ public:
 
 private:
   // What the bytes so far leave open.
-  enum class state : unsigned char { start, escape, control_sequence, ss3, character };
+  enum class state : unsigned char {
+    start,
+    escape,            // Esc
+    alt_escape,        // Esc Esc
+    csi_start,         // Esc [
+    csi_parameters,    // Esc [ and parameter bytes
+    csi_intermediates, // then an intermediate byte
+    linux_function,    // Esc [ [
+    mouse,             // Esc [ M, with remaining_ bytes to come
+    ss3,               // Esc O, and any parameter bytes
+    character,         // a UTF-8 character, with remaining_ bytes to come
+  };
 
   // Starts a character with byte; true if that byte is all of it.
   bool begin_character(unsigned char byte);
 
+  // Follows Esc (or Esc Esc) with byte; true if that ends the keystroke.
+  bool after_escape(unsigned char byte);
+
+  // Takes the next byte of a control sequence after Esc [.
+  bool in_control_sequence(unsigned char byte);
+
   key_encoding encoding_;
   state state_ = state::start;
-  unsigned char continuations_ = 0; // still to come in a UTF-8 character
+  unsigned char remaining_ = 0; // bytes still to come in a character or a mouse report
 };

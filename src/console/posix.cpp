@@ -24,6 +24,12 @@ int tty = -1;          // the controlling terminal, or -1 without one
 struct termios cooked; // its settings before the wait, put back after it
 struct termios raw;    // the wait's settings: a key at a time, unechoed
 
+// Why the wait could not be done, or nullptr: said on standard error at
+// the end, and the status is then 1.
+const char *wait_failure = nullptr;
+constexpr const char *held_by_another_job = "the terminal is held by another job";
+constexpr const char *terminal_gone = "no key read: the terminal has gone";
+
 // Blocks until fd can take more output.
 void wait_writable(int fd) {
   struct pollfd p = {fd, POLLOUT, 0};
@@ -50,16 +56,21 @@ int write_all(int fd, const unsigned char *bytes, size_t n) {
   return 0;
 }
 
+// Writes the parts, one after the other, as one line on standard error.
+void say(const char *const *parts, unsigned count) {
+  static char line[128];
+  size_t n = 0;
+  for (unsigned i = 0; i < count; ++i)
+    for (const char *part = parts[i]; *part != '\0' && n < sizeof line; ++part)
+      line[n++] = *part;
+  line[n - 1] = '\n'; // already there unless the line was cut short
+  write_all(STDERR_FILENO, reinterpret_cast<const unsigned char *>(line), n);
+}
+
 // Output was lost: say why on standard error and end with status 1.
 [[noreturn]] void fail_to_write(int error) {
-  static char line[128];
   const char *parts[] = {"variant3: write error: ", strerror(error), "\n"};
-  size_t n = 0;
-  for (const char *part : parts)
-    for (; *part != '\0' && n < sizeof line; ++part)
-      line[n++] = *part;
-  line[n - 1] = '\n'; // already there unless the message was cut short
-  write_all(STDERR_FILENO, reinterpret_cast<const unsigned char *>(line), n);
+  say(parts, 3);
   _exit(1);
 }
 
@@ -80,12 +91,40 @@ int open_terminal() {
   return high;
 }
 
-// Puts the terminal's settings back as they were before the wait.
-void restore_terminal() { tcsetattr(tty, TCSANOW, &cooked); }
+// True while the program's process group is the terminal's foreground
+// group. The terminal's settings are changed only then: in the background
+// the terminal is the shell's, and a change would stop the program.
+bool in_foreground() { return tcgetpgrp(tty) == getpgrp(); }
 
-// Puts the wait's settings on the terminal. TCSANOW keeps whatever was
-// typed ahead.
-bool set_wait_mode() { return tcsetattr(tty, TCSANOW, &raw) == 0; }
+// Waits until the program's process group has the terminal, in the way of
+// a job of the shell: from the background a terminal call stops the whole
+// group with SIGTTOU, and fg, bg and kill then act on it as on any stopped
+// job, since no signal is held off. The call is tcdrain, which changes
+// nothing: settings read in the background would be the shell's. False
+// where the program cannot get there: in an orphaned process group, which
+// cannot be stopped (the call fails with EIO), or with SIGTTOU ignored or
+// blocked, where the call goes through in the background.
+bool reach_foreground() {
+  while (!in_foreground()) {
+    const int drained = tcdrain(tty);
+    if (drained != 0 && errno == EINTR)
+      continue;
+    if (drained != 0 || !in_foreground())
+      return false;
+  }
+  return true;
+}
+
+// Puts the terminal's settings back as they were before the wait, if the
+// terminal is the program's.
+void restore_terminal() {
+  if (in_foreground())
+    tcsetattr(tty, TCSANOW, &cooked);
+}
+
+// Puts the wait's settings on the terminal, if it is the program's. TCSANOW
+// keeps whatever was typed ahead.
+bool set_wait_mode() { return !in_foreground() || tcsetattr(tty, TCSANOW, &raw) == 0; }
 
 // Gives sig the handler, with every signal of the wait held off while it runs.
 void set_action(int sig, void (*handler)(int), unsigned flags);
@@ -98,9 +137,10 @@ void end_by_signal(int sig) {
 
 // SIGTSTP during the wait (sent by kill: Ctrl+Z itself is a key then): the
 // terminal goes back to the shell as it was, the program stops, and once
-// continued the wait takes the terminal again. Where stopping is not
-// allowed (an orphaned process group) the kernel discards the stop and the
-// wait goes straight on.
+// continued in the foreground the wait takes the terminal again; continued
+// in the background (bg) it leaves the terminal to the shell, and its next
+// read stops it again. Where stopping is not allowed (an orphaned process
+// group) the kernel discards the stop and the wait goes straight on.
 void stop_by_signal(int sig) {
   const int saved = errno;
   restore_terminal();
@@ -117,7 +157,8 @@ void stop_by_signal(int sig) {
 
 // Continued after a stop the program could not see (SIGSTOP, or a read
 // from the background): the shell has put its own settings on the
-// terminal meanwhile, so the wait takes it again.
+// terminal meanwhile, so the wait takes it again, if it is in the
+// foreground.
 void resume_wait(int) {
   const int saved = errno;
   set_wait_mode();
@@ -213,7 +254,8 @@ void leave_raw_mode() {
 }
 
 // Reads one byte from the terminal, waiting at most timeout_ms (-1: for
-// ever). False when none came in time or the terminal has gone.
+// ever). False when none came in time or the terminal has gone (end of
+// file, or an error such as EIO after a hang-up).
 bool read_byte(unsigned char &byte, int timeout_ms) {
   for (;;) {
     struct pollfd p = {tty, POLLIN, 0};
@@ -232,35 +274,64 @@ bool read_byte(unsigned char &byte, int timeout_ms) {
 
 // Consumes exactly one keystroke and leaves the keys after it unread. The
 // first byte is waited for; a keystroke's later bytes come at once, so a
-// pause ends it (a lone Esc, or a character cut short).
-void read_keystroke() {
+// pause ends it (a lone Esc, or a character cut short). False if the
+// terminal went before the first byte.
+bool read_keystroke() {
   keystroke key(VARIANT3_CP866 ? key_encoding::cp866 : key_encoding::utf8);
   unsigned char byte;
-  for (int timeout = -1; read_byte(byte, timeout) && !key.take(byte); timeout = key_tail_ms) {
+  if (!read_byte(byte, -1))
+    return false;
+  while (!key.take(byte) && read_byte(byte, key_tail_ms)) {
   }
+  return true;
 }
 
 } // namespace
 
+// A terminal that another job holds for good is neither cleared nor waited
+// on; the texts still go to standard output.
 void set_screen_mode() {
   static const unsigned char clear[] = "\033[0m\033[H\033[2J";
   tty = open_terminal();
-  if (tty >= 0 && write_all(tty, clear, sizeof clear - 1) != 0) {
-    close(tty);
-    tty = -1;
-  }
+  if (tty < 0)
+    return;
+  if (!reach_foreground())
+    wait_failure = held_by_another_job;
+  else if (write_all(tty, clear, sizeof clear - 1) == 0)
+    return;
+  close(tty);
+  tty = -1;
 }
 
 // The texts come in the terminal's encoding already (console.hpp).
 void write_bytes(const unsigned char *bytes, unsigned n) { put(bytes, n); }
 
+// The key is waited for in the foreground (the program may have been put in
+// the background since the clear). Without a key there is no success: a
+// terminal that has gone (a hang-up with SIGHUP ignored, end of file) is
+// said on standard error and makes the status 1.
 void wait_for_key() {
-  if (tty < 0 || !enter_raw_mode())
+  if (tty < 0)
     return;
-  read_keystroke();
+  if (!reach_foreground()) {
+    wait_failure = held_by_another_job;
+    return;
+  }
+  if (!enter_raw_mode()) {
+    wait_failure = terminal_gone;
+    return;
+  }
+  if (!read_keystroke())
+    wait_failure = terminal_gone;
   leave_raw_mode();
 }
 
-void end_program() { _exit(0); }
+void end_program() {
+  if (!wait_failure)
+    _exit(0);
+  const char *parts[] = {"variant3: ", wait_failure, "\n"};
+  say(parts, 3);
+  _exit(1);
+}
 
 int main() { run(); }

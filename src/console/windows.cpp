@@ -93,13 +93,16 @@ BOOL WINAPI end_by_event(DWORD) {
   return FALSE;
 }
 
-// Key events one at a time, Ctrl+C among them; no line editing, no echo.
-// The events already queued, keys typed ahead, stay queued.
+// Key events one at a time, Ctrl+C among them; no line editing, no echo,
+// and no terminal sequences for special keys (which a parent may have left
+// on: an arrow would then come as several key events, and only the first
+// be taken). The events already queued, keys typed ahead, stay queued.
 bool enter_raw_mode() {
   if (!GetConsoleMode(keyboard, &cooked))
     return false;
   SetConsoleCtrlHandler(end_by_event, TRUE);
-  const DWORD raw = cooked & ~(ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT);
+  const DWORD raw =
+      cooked & ~(ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT);
   if (SetConsoleMode(keyboard, raw))
     return true;
   SetConsoleCtrlHandler(end_by_event, FALSE);

@@ -1,6 +1,7 @@
 // The built program end to end: under a pseudo-terminal of its own, as a
 // user at a terminal runs it, and with no controlling terminal at all.
 #include "fixture.hpp"
+#include "helpers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,107 +27,8 @@
 
 namespace {
 
+using namespace test;
 using namespace std::chrono_literals;
-using std::chrono::milliseconds;
-
-// Long enough for a slow sanitizer build; only a hang comes near it.
-constexpr milliseconds patience = 10s;
-
-const std::string clear_screen = "\033[0m\033[H\033[2J";
-
-// A file in the temporary folder, removed afterwards.
-class temp_file {
-public:
-  temp_file() : fd_(mkstemp(path_)) {}
-  ~temp_file() {
-    close(fd_);
-    unlink(path_);
-  }
-  int fd() const { return fd_; }
-  std::string contents() const {
-    std::ifstream in(path_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-
-private:
-  char path_[32] = "/tmp/variant3-test-XXXXXX";
-  int fd_;
-};
-
-// Both ends of a pipe.
-struct pipe_ends {
-  int read = -1, write = -1;
-  pipe_ends() {
-    int fds[2];
-    if (::pipe(fds) == 0) {
-      read = fds[0];
-      write = fds[1];
-    }
-  }
-  ~pipe_ends() {
-    close_read();
-    close_write();
-  }
-  void close_read() {
-    if (read >= 0)
-      close(read);
-    read = -1;
-  }
-  void close_write() {
-    if (write >= 0)
-      close(write);
-    write = -1;
-  }
-};
-
-// Everything that can be read from fd within wait, without blocking on it.
-std::string drain(int fd, milliseconds wait) {
-  std::string got;
-  struct pollfd p = {fd, POLLIN, 0};
-  char buffer[4096];
-  while (poll(&p, 1, static_cast<int>(wait.count())) > 0) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0)
-      break;
-    got.append(buffer, static_cast<size_t>(n));
-  }
-  return got;
-}
-
-// Waits for the child to end; kills it and gives nothing if it does not.
-std::optional<int> reap(pid_t pid, milliseconds wait) {
-  const auto deadline = std::chrono::steady_clock::now() + wait;
-  int status = 0;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (waitpid(pid, &status, WNOHANG) == pid)
-      return status;
-    std::this_thread::sleep_for(5ms);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return std::nullopt;
-}
-
-bool exited_with(const std::optional<int> &status, int code) {
-  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
-}
-
-bool killed_by(const std::optional<int> &status, int sig) {
-  return status && WIFSIGNALED(*status) && WTERMSIG(*status) == sig;
-}
-
-// True if errors is one line that begins with the program's own words,
-// whatever words the C library's strerror adds after them.
-bool one_line_saying(const std::string &errors, const std::string &own) {
-  return errors.size() > own.size() && errors.compare(0, own.size(), own) == 0 && errors.back() == '\n' &&
-         errors.find('\n') == errors.size() - 1;
-}
-
-// What a terminal's settings are, as far as the program may touch them.
-std::string settings_of(const termios &t) {
-  return std::to_string(t.c_iflag) + " " + std::to_string(t.c_oflag) + " " + std::to_string(t.c_lflag) + " " +
-         std::to_string(t.c_cc[VMIN]) + " " + std::to_string(t.c_cc[VTIME]);
-}
 
 // The program on a pseudo-terminal of 80 by 25 that is its controlling
 // terminal, run as an interactive shell runs a command: as a job in a
@@ -137,7 +39,8 @@ struct streams {
   int in = -1;  // standard input, or -1 for the terminal
   int out = -1; // standard output, or -1 for the terminal
   bool out_closed = false;
-  bool own_session = false; // the program leads the session, as under `xterm -e`: no shell to stop to
+  bool own_session = false;    // the program leads the session, as under `xterm -e`: no shell to stop to
+  bool hangup_ignored = false; // SIGHUP ignored, as under nohup, by the shell and so by the program
 };
 
 class terminal_run {
@@ -153,6 +56,8 @@ public:
       const struct rlimit no_core = {0, 0};
       setrlimit(RLIMIT_CORE, &no_core);
     }
+    if (shell_ == 0 && s.hangup_ignored)
+      signal(SIGHUP, SIG_IGN);
     if (shell_ == 0 && s.own_session)
       become_program(s);
     if (shell_ == 0)
@@ -181,6 +86,11 @@ public:
   }
 
   void start() { go_.close_write(); }
+  // Closes the terminal's far end, as when its window is closed.
+  void hang_up() {
+    close(master_);
+    master_ = -1;
+  }
   void type(const std::string &keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), ssize_t(keys.size())); }
   // The program's own process, for signals.
   pid_t pid() const { return job_; }
@@ -339,6 +249,11 @@ const keystroke_case keystrokes[] = {
     {"F1 as SS3", "\033OP", "z"},
     {"F5 with a parameter", "\033[15~", "z"},
     {"Alt+x", "\033x", "z"},
+    {"F1, Linux console", "\033[[A", "z"},
+    {"Alt+Up, rxvt", "\033\033[A", "z"},
+    {"Shift+F1, older xterm", "\033O2P", "z"},
+    {"Shift+F11, rxvt", "\033[23$", "z"},
+    {"mouse report", "\033[M !!", "z"},
     {"Cyrillic letter", VARIANT3_CP866 ? "\xA9" : "\xD0\xB9", "z"},
     {"byte that begins no character", "\xFF", "q"},
     {"lone Esc", "\033", ""},
@@ -428,6 +343,15 @@ TEST(Terminal, StopWithNoShellToStopToLeavesTheWaitAsItWas) {
   EXPECT_TRUE(exited_with(program.finish(), 0));
   EXPECT_EQ(program.screen(), "");
   EXPECT_TRUE(program.settings_restored());
+}
+
+TEST(Terminal, TerminalClosedDuringTheWaitWithHangUpIgnoredIsAFailure) {
+  terminal_run program({.hangup_ignored = true});
+  program.start();
+  ASSERT_TRUE(program.waiting_for_key());
+  program.hang_up();
+  EXPECT_TRUE(exited_with(program.finish(), 1));
+  EXPECT_TRUE(one_line_saying(program.errors(), "variant3: no key read: the terminal has gone")) << program.errors();
 }
 
 TEST(Terminal, WaitsForTheTerminalNotForStandardInput) {
