@@ -11,7 +11,10 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -39,6 +42,7 @@ struct streams {
   int in = -1;  // standard input, or -1 for the terminal
   int out = -1; // standard output, or -1 for the terminal
   bool out_closed = false;
+  bool err_closed = false;
   bool own_session = false;    // the program leads the session, as under `xterm -e`: no shell to stop to
   bool hangup_ignored = false; // SIGHUP ignored, as under nohup, by the shell and so by the program
 };
@@ -141,6 +145,15 @@ public:
   // What has reached the terminal since the last look.
   std::string screen() { return drain(master_, 100ms); }
 
+  // True once text has reached the terminal, within patience.
+  bool shows(const std::string &text) {
+    std::string seen;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (seen.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+      seen += drain(master_, 10ms);
+    return seen.find(text) != std::string::npos;
+  }
+
   bool settings_restored() {
     termios after;
     return tcgetattr(master_, &after) == 0 && settings_of(after) == settings_of(before_);
@@ -199,6 +212,8 @@ private:
     if (s.out_closed)
       close(STDOUT_FILENO);
     dup2(stderr_.fd(), STDERR_FILENO);
+    if (s.err_closed)
+      close(STDERR_FILENO);
     go_.close_write();
     char c;
     while (read(go_.read, &c, 1) > 0) {
@@ -231,6 +246,7 @@ TEST(Terminal, ClearsThenShowsTheLinesThenWaitsForOneKeyNotEchoed) {
 TEST(Terminal, KeyTypedAheadEndsTheWaitAtOnce) {
   terminal_run program;
   program.type("k");
+  ASSERT_TRUE(program.shows("k")); // echoed: in the terminal before the program starts
   program.start();
   EXPECT_TRUE(exited_with(program.finish(), 0));
   EXPECT_TRUE(program.settings_restored());
@@ -255,6 +271,9 @@ const keystroke_case keystrokes[] = {
     {"Shift+F11, rxvt", "\033[23$", "z"},
     {"mouse report", "\033[M !!", "z"},
     {"Cyrillic letter", VARIANT3_CP866 ? "\xA9" : "\xD0\xB9", "z"},
+    // In code page 866 E0h is a letter, not a lead byte: what follows is
+    // left, even bytes that would continue a UTF-8 character.
+    {"letter at a UTF-8 lead byte", VARIANT3_CP866 ? "\xE0" : "\xE0\xA4\x85", VARIANT3_CP866 ? "\xA0z" : "z"},
     {"byte that begins no character", "\xFF", "q"},
     {"lone Esc", "\033", ""},
 };
@@ -342,6 +361,50 @@ TEST(Terminal, StopWithNoShellToStopToLeavesTheWaitAsItWas) {
   program.type("x");
   EXPECT_TRUE(exited_with(program.finish(), 0));
   EXPECT_EQ(program.screen(), "");
+  EXPECT_TRUE(program.settings_restored());
+}
+
+TEST(Terminal, EscapeSequenceWithAShortPauseInsideIsOneKeystroke) {
+  // Bytes over ssh can arrive a few milliseconds apart. The pause is
+  // measured; an attempt whose pause came out too long to tell is tried
+  // again.
+  constexpr auto pause = 15ms, too_long = 35ms;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    terminal_run program;
+    program.start();
+    ASSERT_TRUE(program.waiting_for_key());
+    const auto before = std::chrono::steady_clock::now();
+    program.type("\033");
+    std::this_thread::sleep_for(pause);
+    program.type("[Az");
+    const bool told = std::chrono::steady_clock::now() - before < too_long;
+    EXPECT_TRUE(exited_with(program.finish(), 0));
+    if (told) {
+      EXPECT_EQ(program.left_for_next_reader(), "z");
+      return;
+    }
+  }
+  GTEST_SKIP() << "the machine never typed the pause short enough";
+}
+
+TEST(Terminal, LoneEscEndsTheWaitSoon) {
+  terminal_run program;
+  program.start();
+  ASSERT_TRUE(program.waiting_for_key());
+  const auto before = std::chrono::steady_clock::now();
+  program.type("\033");
+  EXPECT_TRUE(exited_with(program.finish(), 0));
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms);
+}
+
+TEST(Terminal, ErrorWithStandardErrorClosedGoesNowhereNotToTheTerminal) {
+  // The terminal is opened while descriptor 2 is free and must not take it.
+  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  terminal_run program({.out = full, .err_closed = true});
+  close(full);
+  program.start();
+  EXPECT_TRUE(exited_with(program.finish(), 1));
+  EXPECT_EQ(program.screen(), clear_screen);
   EXPECT_TRUE(program.settings_restored());
 }
 
@@ -469,5 +532,56 @@ TEST(NoTerminal, RunsThroughWithoutWaitingAndReportsLostOutput) {
       close(out);
   }
 }
+
+#if defined(__x86_64__)
+
+// Runs the program with no terminal under ptrace, cutting every write to
+// standard output down to at most `most` bytes, as a slow socket or a
+// terminal might take it. Returns its status.
+std::optional<int> run_with_short_writes(int out, unsigned long long most) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    const int none = open("/dev/null", O_RDONLY);
+    dup2(none, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    raise(SIGSTOP);
+    execl(VARIANT3_PROGRAM, VARIANT3_PROGRAM, static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0); // stopped before the exec
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
+  bool entering = true;
+  for (int sig = 0; ptrace(PTRACE_SYSCALL, pid, nullptr, sig) == 0; sig = 0) {
+    if (waitpid(pid, &status, 0) != pid || WIFEXITED(status) || WIFSIGNALED(status))
+      break;
+    if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
+      user_regs_struct regs;
+      ptrace(PTRACE_GETREGS, pid, nullptr, &regs);
+      if (entering && regs.orig_rax == SYS_write && regs.rdi == STDOUT_FILENO && regs.rdx > most) {
+        regs.rdx = most;
+        ptrace(PTRACE_SETREGS, pid, nullptr, &regs);
+      }
+      entering = !entering;
+    } else if (WSTOPSIG(status) != SIGTRAP && WSTOPSIG(status) != SIGSTOP) {
+      sig = WSTOPSIG(status); // the program's own signal, passed on
+    }
+  }
+  return status;
+}
+
+TEST(NoTerminal, OutputThatTakesPartOfEachWriteComesOutWhole) {
+  for (unsigned long long most : {1ull, 5ull, 60ull}) {
+    SCOPED_TRACE(most);
+    temp_file output;
+    const auto status = run_with_short_writes(output.fd(), most);
+    EXPECT_TRUE(exited_with(status, 0));
+    EXPECT_EQ(output.contents(), fixture::expected_output());
+  }
+}
+
+#endif
 
 } // namespace
