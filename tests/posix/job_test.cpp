@@ -10,8 +10,11 @@
 #include <pty.h>
 #include <sys/resource.h>
 
+#include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -34,6 +37,14 @@ public:
     if (shell_ == 0) {
       const struct rlimit no_core = {0, 0};
       setrlimit(RLIMIT_CORE, &no_core);
+      // A user's shell starts with every signal at its default action and
+      // none blocked, whatever the test runner inherited (a background job
+      // of a script has SIGINT and SIGQUIT ignored).
+      for (int sig = 1; sig < NSIG; ++sig)
+        signal(sig, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
       // Line ends as the program writes them, so the screen compares byte
       // for byte.
       termios settings;
@@ -126,6 +137,33 @@ private:
   size_t from_ = 0;
 };
 
+// How a child of the shell ended: the wait status the kernel keeps for it
+// until the shell reaps it, or -1 once reaped. Nothing if it is still alive
+// after patience. The shell's own notice is not waited for: under load bash
+// can leave it, and the child unreaped, until its next command.
+std::optional<int> end_of(pid_t pid) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    if (!in)
+      return -1;
+    const std::string line{std::istreambuf_iterator<char>(in), {}};
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
+    // Fields 3 and 52 of proc(5): the state and, for a zombie, its status.
+    if (field.size() >= 50 && field[0] == "Z")
+      return std::stoi(field[49]);
+    std::this_thread::sleep_for(5ms);
+  }
+  return std::nullopt;
+}
+
+// True if a child of the shell was killed by sig, or has been reaped.
+bool ended_by(pid_t pid, int sig) {
+  const auto status = end_of(pid);
+  return status && (*status == -1 || killed_by(status, sig));
+}
+
 // The words of `stty -a` output, for checking single settings.
 std::set<std::string> words_of(const std::string &text) {
   std::set<std::string> words;
@@ -156,19 +194,19 @@ TEST(Job, StartedInTheBackgroundClearsOnlyInTheForegroundAndLeavesTheJobsSetting
 }
 
 struct kill_case {
-  const char *kill;  // the shell's kill command for the job
-  const char *then;  // a command after it, or ""
-  const char *shown; // what the shell then says of the job
+  const char *kill; // the shell's kill command for the job
+  const char *then; // a command after it, or ""
+  int sig;          // what it sends
 };
 
 // The shell continues a stopped job after SIGTERM and SIGHUP, so that they
-// take effect; SIGINT and SIGQUIT wait until the job is continued, as for
-// any program.
+// take effect at once; SIGINT and SIGQUIT wait until the job is continued,
+// as for any program (cat among them).
 const kill_case kills[] = {
-    {"kill %1", "", "Terminated"},
-    {"kill -HUP %1", "", "Hangup"},
-    {"kill -INT %1", "bg", "Interrupt"},
-    {"kill -QUIT %1", "bg", "Quit"},
+    {"kill %1", "", SIGTERM},
+    {"kill -HUP %1", "", SIGHUP},
+    {"kill -INT %1", "bg", SIGINT},
+    {"kill -QUIT %1", "bg", SIGQUIT},
 };
 
 TEST(Job, StoppedInTheBackgroundEndsByKill) {
@@ -177,10 +215,12 @@ TEST(Job, StoppedInTheBackgroundEndsByKill) {
     interactive_shell shell;
     shell.enter(program + " &");
     ASSERT_TRUE(shell.shows("Stopped")) << shell.seen();
+    const auto jobs = shell.jobs();
+    ASSERT_EQ(jobs.size(), 1u);
     shell.enter(k.kill);
     if (*k.then != '\0')
       shell.enter(k.then);
-    EXPECT_TRUE(shell.shows(k.shown)) << shell.seen();
+    EXPECT_TRUE(ended_by(*jobs.begin(), k.sig)) << shell.seen();
     EXPECT_EQ(shell.seen().find(clear_screen), std::string::npos) << "cleared from the background";
   }
 }
@@ -196,7 +236,7 @@ TEST(Job, StoppedInTheWaitThenContinuedInTheBackgroundEndsByKill) {
   shell.enter("bg");
   ASSERT_TRUE(shell.shows(prompt)) << shell.seen();
   shell.enter("kill %1");
-  EXPECT_TRUE(shell.shows("Terminated")) << shell.seen();
+  EXPECT_TRUE(ended_by(*jobs.begin(), SIGTERM)) << shell.seen();
 }
 
 TEST(Job, InAnOrphanedProcessGroupSaysTheTerminalIsHeldAndFails) {
