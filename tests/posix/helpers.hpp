@@ -4,8 +4,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -120,6 +122,21 @@ inline bool one_line_saying(const std::string &errors, const std::string &own) {
 inline std::string settings_of(const termios &t) {
   return std::to_string(t.c_iflag) + " " + std::to_string(t.c_oflag) + " " + std::to_string(t.c_lflag) + " " +
          std::to_string(t.c_cc[VMIN]) + " " + std::to_string(t.c_cc[VTIME]);
+}
+
+// Forks onto a new pseudo-terminal of 80 by 25, the child's controlling
+// terminal, as forkpty does. The child leaves no core file behind, whatever
+// ends it or the programs it starts (SIGQUIT among the tests' signals).
+inline pid_t fork_on_terminal(int &master) {
+  struct winsize size = {};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  if (pid == 0) {
+    const struct rlimit no_core = {0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+  }
+  return pid;
 }
 
 } // namespace test

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <pty.h>
-#include <sys/resource.h>
 
 #include <iterator>
 #include <optional>
@@ -30,13 +28,8 @@ const std::string prompt = "<variant3-test-prompt>";
 class interactive_shell {
 public:
   interactive_shell() {
-    struct winsize size = {};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    shell_ = forkpty(&master_, nullptr, nullptr, &size);
+    shell_ = fork_on_terminal(master_);
     if (shell_ == 0) {
-      const struct rlimit no_core = {0, 0};
-      setrlimit(RLIMIT_CORE, &no_core);
       // A user's shell starts with every signal at its default action and
       // none blocked, whatever the test runner inherited (a background job
       // of a script has SIGINT and SIGQUIT ignored).

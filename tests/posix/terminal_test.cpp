@@ -7,12 +7,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/ptrace.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/user.h>
 #include <sys/wait.h>
@@ -50,16 +48,7 @@ struct streams {
 class terminal_run {
 public:
   explicit terminal_run(streams s = {}) {
-    struct winsize size = {};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    shell_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (shell_ == 0) {
-      // Neither the program killed by SIGQUIT nor the shell ending as it
-      // did leaves a core file behind.
-      const struct rlimit no_core = {0, 0};
-      setrlimit(RLIMIT_CORE, &no_core);
-    }
+    shell_ = fork_on_terminal(master_);
     if (shell_ == 0 && s.hangup_ignored)
       signal(SIGHUP, SIG_IGN);
     if (shell_ == 0 && s.own_session)
