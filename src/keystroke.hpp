@@ -15,13 +15,24 @@ enum class key_encoding : unsigned char { utf8, cp866 };
 // (Alt and that key, where Esc is the Alt prefix). A byte that breaks a
 // character or a sequence has been read all the same, so it ends the
 // keystroke. Esc on its own never ends here: the caller ends it when no
-// byte follows soon.
+// byte follows within pause_ms(). Esc [ M is a mouse report only if its
+// three bytes come with it: alone it is a control sequence of its own, st's
+// Ctrl+Delete.
 class keystroke {
 public:
   explicit constexpr keystroke(key_encoding encoding) : encoding_(encoding) {}
 
   // Takes the next byte; true if it completes the keystroke.
   bool take(unsigned char byte);
+
+  // How long the next byte may take, after the bytes so far, and still
+  // belong to the keystroke; a longer pause ends it as it stands. A
+  // terminal writes a mouse report in one go, so its bytes are there at
+  // once; the bytes after an Esc may come apart, as over a slow link.
+  int pause_ms() const { return state_ == state::mouse ? report_pause_ms : sequence_pause_ms; }
+
+  static constexpr int sequence_pause_ms = 50;
+  static constexpr int report_pause_ms = 5;
 
 private:
   // What the bytes so far leave open.

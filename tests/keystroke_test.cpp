@@ -7,18 +7,27 @@
 namespace {
 
 // How many bytes of stream the first keystroke takes, and whether its last
-// byte ended it (false: it is still open, and only a pause would end it).
+// byte ended it (false: a pause ends it, or only a pause would).
 struct first_keystroke {
   size_t length;
   bool ended;
   bool operator==(const first_keystroke &) const = default;
 };
 
-first_keystroke first_of(key_encoding encoding, const std::string &stream) {
+// A pause in a stream: pause_ms between the bytes before `at` and the rest.
+struct pause {
+  size_t at = std::string::npos;
+  int pause_ms = 0;
+};
+
+first_keystroke first_of(key_encoding encoding, const std::string &stream, pause gap) {
   keystroke key(encoding);
-  for (size_t i = 0; i < stream.size(); ++i)
+  for (size_t i = 0; i < stream.size(); ++i) {
+    if (i == gap.at && gap.pause_ms > key.pause_ms())
+      return {i, false};
     if (key.take(static_cast<unsigned char>(stream[i])))
       return {i + 1, true};
+  }
   return {stream.size(), false};
 }
 
@@ -26,7 +35,13 @@ struct decoder_case {
   const char *name;
   std::string stream;
   first_keystroke utf8, cp866;
+  pause gap = {};
 };
+
+// A pause as a key typed on its own a moment later makes: longer than a
+// mouse report's bytes may take, shorter than an escape sequence's.
+constexpr int key_later_ms = 12;
+static_assert(keystroke::report_pause_ms < key_later_ms && key_later_ms < keystroke::sequence_pause_ms);
 
 // Each stream has a q after its first keystroke where one may follow.
 const decoder_case cases[] = {
@@ -67,6 +82,13 @@ const decoder_case cases[] = {
     {"$ after an intermediate is one", "\x1B[1 $pq", {6, true}, {6, true}},
     {"mouse report", "\x1B[M !!q", {6, true}, {6, true}},
     {"mouse report with bytes that end sequences", "\x1B[M\x60\x1B\xFFq", {6, true}, {6, true}},
+    {"mouse report, X10 bytes in one burst", "\x1B[M!!!q", {6, true}, {6, true}},
+    {"Ctrl+Delete, st: Esc [ M with a key after a pause", "\x1B[Mabc", {3, false}, {3, false}, {3, key_later_ms}},
+    {"mouse report cut short by a pause", "\x1B[M!!q", {4, false}, {4, false}, {4, key_later_ms}},
+    {"escape sequence with the same pause inside", "\x1B[Aq", {3, true}, {3, true}, {2, key_later_ms}},
+    {"lone Esc, a key after a long pause", "\x1Bq", {1, false}, {1, false}, {1, 60}},
+    {"SGR mouse press", "\x1B[<0;10;5Mq", {10, true}, {10, true}},
+    {"SGR mouse wheel release", "\x1B[<64;10;5mq", {11, true}, {11, true}},
     {"M after a parameter is a final", "\x1B[1Mq", {4, true}, {4, true}},
     {"Alt+x", "\x1Bxq", {2, true}, {2, true}},
     {"Alt+Cyrillic", "\x1B\xD0\xB9q", {3, true}, {2, true}},
@@ -83,8 +105,8 @@ const decoder_case cases[] = {
 TEST(Keystroke, FirstKeystrokeOfEachStream) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(first_of(key_encoding::utf8, c.stream), c.utf8) << "UTF-8";
-    EXPECT_EQ(first_of(key_encoding::cp866, c.stream), c.cp866) << "code page 866";
+    EXPECT_EQ(first_of(key_encoding::utf8, c.stream, c.gap), c.utf8) << "UTF-8";
+    EXPECT_EQ(first_of(key_encoding::cp866, c.stream, c.gap), c.cp866) << "code page 866";
   }
 }
 

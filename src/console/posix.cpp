@@ -11,14 +11,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <string.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
-
-// How long the bytes after an Esc may take to arrive and still belong to it.
-constexpr int key_tail_ms = 50;
 
 int tty = -1;          // the controlling terminal, or -1 without one
 struct termios cooked; // its settings before the wait, put back after it
@@ -274,22 +272,31 @@ bool read_byte(unsigned char &byte, int timeout_ms) {
 
 // Consumes exactly one keystroke and leaves the keys after it unread. The
 // first byte is waited for; a keystroke's later bytes come at once, so a
-// pause ends it (a lone Esc, or a character cut short). False if the
-// terminal went before the first byte.
+// pause ends it (a lone Esc, st's Esc [ M, or a character cut short).
+// False if the terminal went before the first byte.
 bool read_keystroke() {
   keystroke key(VARIANT3_CP866 ? key_encoding::cp866 : key_encoding::utf8);
   unsigned char byte;
   if (!read_byte(byte, -1))
     return false;
-  while (!key.take(byte) && read_byte(byte, key_tail_ms)) {
+  while (!key.take(byte) && read_byte(byte, key.pause_ms())) {
   }
   return true;
+}
+
+// True if the terminal says it is dumb (TERM=dumb, as in Emacs' shell
+// buffers and many logs): it has no screen to clear, and an escape sequence
+// would show as junk.
+bool is_dumb() {
+  const char *type = getenv("TERM");
+  return type && strcmp(type, "dumb") == 0;
 }
 
 } // namespace
 
 // A terminal that another job holds for good is neither cleared nor waited
-// on; the texts still go to standard output.
+// on; the texts still go to standard output. A dumb one is waited on, but
+// sent no escape sequence.
 void set_screen_mode() {
   static const unsigned char clear[] = "\033[0m\033[H\033[2J";
   tty = open_terminal();
@@ -297,7 +304,7 @@ void set_screen_mode() {
     return;
   if (!reach_foreground())
     wait_failure = held_by_another_job;
-  else if (write_all(tty, clear, sizeof clear - 1) == 0)
+  else if (is_dumb() || write_all(tty, clear, sizeof clear - 1) == 0)
     return;
   close(tty);
   tty = -1;

@@ -16,8 +16,10 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace test {
 
@@ -101,6 +103,25 @@ inline std::optional<int> reap(pid_t pid, milliseconds wait) {
   kill(pid, SIGKILL);
   waitpid(pid, &status, 0);
   return std::nullopt;
+}
+
+// The fields of /proc/PID/stat after the process's name, the state first;
+// nothing once the process has gone, even between the open and the read.
+inline std::optional<std::vector<std::string>> process_state(pid_t pid) {
+  const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return std::nullopt;
+  std::string line;
+  char buffer[1024];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0)
+    line.append(buffer, static_cast<size_t>(n));
+  close(fd);
+  const size_t name_end = line.rfind(')');
+  if (n < 0 || name_end == std::string::npos)
+    return std::nullopt;
+  std::istringstream fields(line.substr(name_end + 1));
+  return std::vector<std::string>{std::istream_iterator<std::string>(fields), {}};
 }
 
 inline bool exited_with(const std::optional<int> &status, int code) {

@@ -19,7 +19,9 @@ namespace {
 using namespace test;
 using namespace std::chrono_literals;
 
-const std::string program = VARIANT3_PROGRAM;
+// The program's command line: for a terminal that can be cleared, while the
+// shell's own line editing sees a dumb one and sends no escape sequence.
+const std::string program = std::string("TERM=xterm ") + VARIANT3_PROGRAM;
 const std::string prompt = "<variant3-test-prompt>";
 
 // bash -i on a pseudo-terminal of 80 by 25, its session leader, with job
@@ -107,16 +109,11 @@ public:
     while (const dirent *entry = proc ? readdir(proc) : nullptr) {
       if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
         continue;
-      std::ifstream in(std::string("/proc/") + entry->d_name + "/stat");
-      const std::string line{std::istreambuf_iterator<char>(in), {}};
-      const size_t name_end = line.rfind(')');
-      if (name_end == std::string::npos)
-        continue;
-      std::istringstream fields(line.substr(name_end + 2));
-      char state;
-      pid_t parent;
-      if (fields >> state >> parent && parent == shell_)
-        children.insert(std::stoi(entry->d_name));
+      const pid_t pid = std::stoi(entry->d_name);
+      const auto fields = process_state(pid);
+      // Fields 3 and 4 of proc(5): the state and the parent.
+      if (fields && fields->size() > 1 && std::stoi((*fields)[1]) == shell_)
+        children.insert(pid);
     }
     if (proc)
       closedir(proc);
@@ -137,15 +134,12 @@ private:
 std::optional<int> end_of(pid_t pid) {
   const auto deadline = std::chrono::steady_clock::now() + patience;
   while (std::chrono::steady_clock::now() < deadline) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    if (!in)
+    const auto field = process_state(pid);
+    if (!field)
       return -1;
-    const std::string line{std::istreambuf_iterator<char>(in), {}};
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
     // Fields 3 and 52 of proc(5): the state and, for a zombie, its status.
-    if (field.size() >= 50 && field[0] == "Z")
-      return std::stoi(field[49]);
+    if (field->size() >= 50 && (*field)[0] == "Z")
+      return std::stoi((*field)[49]);
     std::this_thread::sleep_for(5ms);
   }
   return std::nullopt;

@@ -43,6 +43,9 @@ struct streams {
   bool err_closed = false;
   bool own_session = false;    // the program leads the session, as under `xterm -e`: no shell to stop to
   bool hangup_ignored = false; // SIGHUP ignored, as under nohup, by the shell and so by the program
+  bool background = false;     // started as a background job: the shell keeps the terminal
+  bool ttou_ignored = false;   // SIGTTOU ignored, as by a shell without job control
+  const char *term = "xterm";  // the terminal's type, TERM; nullptr for none
 };
 
 class terminal_run {
@@ -51,6 +54,8 @@ public:
     shell_ = fork_on_terminal(master_);
     if (shell_ == 0 && s.hangup_ignored)
       signal(SIGHUP, SIG_IGN);
+    if (shell_ == 0 && s.ttou_ignored)
+      signal(SIGTTOU, SIG_IGN);
     if (shell_ == 0 && s.own_session)
       become_program(s);
     if (shell_ == 0)
@@ -106,12 +111,9 @@ public:
   // True once the program is stopped, as /proc shows it.
   bool stopped() {
     const auto deadline = std::chrono::steady_clock::now() + patience;
-    const std::string stat = "/proc/" + std::to_string(job_) + "/stat";
     while (std::chrono::steady_clock::now() < deadline) {
-      std::ifstream in(stat);
-      const std::string line{std::istreambuf_iterator<char>(in), {}};
-      const size_t name_end = line.rfind(')');
-      if (name_end != std::string::npos && line.compare(name_end, 3, ") T") == 0)
+      const auto fields = process_state(job_);
+      if (fields && !fields->empty() && (*fields)[0] == "T")
         return true;
       std::this_thread::sleep_for(2ms);
     }
@@ -166,6 +168,21 @@ public:
     return drain(slave_, 100ms);
   }
 
+  // True if what a program writes to the terminal next reaches its screen:
+  // output has not been stopped, as Ctrl+S stops it under flow control.
+  bool passes_output() { return write(slave_, "\n<after>", 8) == 8 && shows("<after>"); }
+
+  // How many bytes the program has read, from the terminal alone.
+  long bytes_read() const {
+    const int fd = open(("/proc/" + std::to_string(job_) + "/io").c_str(), O_RDONLY | O_CLOEXEC);
+    char text[512] = {};
+    const ssize_t n = fd < 0 ? -1 : read(fd, text, sizeof text - 1);
+    if (fd >= 0)
+      close(fd);
+    const char *rchar = n > 0 ? strstr(text, "rchar: ") : nullptr;
+    return rchar ? atol(rchar + 7) : -1;
+  }
+
   std::string errors() const { return stderr_.contents(); }
 
 private:
@@ -180,7 +197,8 @@ private:
     go_.close_read();
     go_.close_write(); // the program's start waits for the test alone
     setpgid(job, job);
-    tcsetpgrp(STDIN_FILENO, job);
+    if (!s.background)
+      tcsetpgrp(STDIN_FILENO, job);
     if (write(job_pid_.write, &job, sizeof job) != sizeof job)
       _exit(126);
     int status = 0;
@@ -194,6 +212,10 @@ private:
   }
 
   [[noreturn]] void become_program(const streams &s) {
+    if (s.term)
+      setenv("TERM", s.term, 1);
+    else
+      unsetenv("TERM");
     if (s.in >= 0)
       dup2(s.in, STDIN_FILENO);
     if (s.out >= 0)
@@ -250,6 +272,8 @@ struct keystroke_case {
 const keystroke_case keystrokes[] = {
     {"letter", "x", "z"},
     {"Ctrl+C, a key like any other", "\x03", "z"},
+    {"Ctrl+S, not a stop of output", "\x13", "z"},
+    {"Ctrl+Q, not a start of output", "\x11", "z"},
     {"arrow", "\033[A", "z"},
     {"F1 as SS3", "\033OP", "z"},
     {"F5 with a parameter", "\033[15~", "z"},
@@ -259,6 +283,9 @@ const keystroke_case keystrokes[] = {
     {"Shift+F1, older xterm", "\033O2P", "z"},
     {"Shift+F11, rxvt", "\033[23$", "z"},
     {"mouse report", "\033[M !!", "z"},
+    {"mouse report, X10, bytes that could be keys", "\033[M!!!", "z"},
+    {"SGR mouse press", "\033[<0;10;5M", "z"},
+    {"SGR mouse wheel release", "\033[<64;10;5m", "z"},
     {"Cyrillic letter", VARIANT3_CP866 ? "\xA9" : "\xD0\xB9", "z"},
     // In code page 866 E0h is a letter, not a lead byte: what follows is
     // left, even bytes that would continue a UTF-8 character.
@@ -276,7 +303,25 @@ TEST(Terminal, OneKeystrokeEndsTheWaitAndWhatFollowsIsLeft) {
     program.type(k.key + k.after);
     EXPECT_TRUE(exited_with(program.finish(), 0));
     EXPECT_EQ(program.left_for_next_reader(), k.after);
+    EXPECT_TRUE(program.passes_output());
   }
+}
+
+TEST(Terminal, EscBracketMAloneIsOneKeystrokeAndAKeyAMomentLaterIsLeft) {
+  // st sends Esc [ M for Ctrl+Delete; a mouse report would come with its
+  // three bytes. The moment is counted from when the program has read the
+  // three bytes, so that a busy machine cannot run the two together.
+  terminal_run program;
+  program.start();
+  ASSERT_TRUE(program.waiting_for_key());
+  program.type("\033[M");
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (program.bytes_read() < 3 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(1ms);
+  std::this_thread::sleep_for(12ms);
+  program.type("abc");
+  EXPECT_TRUE(exited_with(program.finish(), 0));
+  EXPECT_EQ(program.left_for_next_reader(), "abc");
 }
 
 TEST(Terminal, EndingSignalDuringTheWaitRestoresTheTerminal) {
@@ -295,6 +340,7 @@ struct stop_case {
   const char *name;
   int stop;
   bool key_while_stopped; // typed while stopped, ending the wait once continued
+  int stops = 1;          // stopped and continued so many times in the one wait
 };
 
 const stop_case stop_cases[] = {
@@ -302,6 +348,8 @@ const stop_case stop_cases[] = {
     {"SIGSTOP", SIGSTOP, false},
     {"SIGTSTP, key typed while stopped", SIGTSTP, true},
     {"SIGSTOP, key typed while stopped", SIGSTOP, true},
+    {"SIGTSTP twice", SIGTSTP, false, 2},
+    {"SIGSTOP twice", SIGSTOP, false, 2},
 };
 
 TEST(Terminal, StoppedAndContinuedTheWaitTakesTheTerminalAgain) {
@@ -310,6 +358,13 @@ TEST(Terminal, StoppedAndContinuedTheWaitTakesTheTerminalAgain) {
     terminal_run program;
     program.start();
     ASSERT_TRUE(program.waiting_for_key());
+    for (int stop = 1; stop < c.stops; ++stop) {
+      kill(program.pid(), c.stop);
+      ASSERT_TRUE(program.stopped());
+      program.restore_settings();
+      kill(program.pid(), SIGCONT);
+      ASSERT_TRUE(program.waiting_for_key());
+    }
     kill(program.pid(), c.stop);
     ASSERT_TRUE(program.stopped());
     if (c.stop == SIGTSTP)
@@ -386,6 +441,46 @@ TEST(Terminal, LoneEscEndsTheWaitSoon) {
   EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms);
 }
 
+TEST(Terminal, StartedInTheBackgroundWithSIGTTOUIgnoredSaysTheTerminalIsHeld) {
+  // Then no terminal call stops it, and each goes through from the
+  // background: it must notice, not try again for ever.
+  rusage before, after;
+  getrusage(RUSAGE_CHILDREN, &before);
+  terminal_run program({.background = true, .ttou_ignored = true});
+  program.start();
+  EXPECT_TRUE(exited_with(program.finish(), 1));
+  getrusage(RUSAGE_CHILDREN, &after);
+  const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  const double cpu =
+      seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_stime);
+  EXPECT_LT(cpu, 0.5) << "it spun";
+  EXPECT_TRUE(one_line_saying(program.errors(), "variant3: the terminal is held by another job")) << program.errors();
+  EXPECT_EQ(program.screen().find(clear_screen), std::string::npos) << "cleared from the background";
+  EXPECT_TRUE(program.settings_restored());
+}
+
+struct terminal_type_case {
+  const char *term;
+  bool cleared;
+};
+
+const terminal_type_case terminal_types[] = {
+    {"xterm", true}, {"linux", true}, {nullptr, true}, {"", true}, {"dumb", false},
+};
+
+TEST(Terminal, ClearsUnlessTheTerminalIsDumbAndWaitsEitherWay) {
+  for (const auto &t : terminal_types) {
+    SCOPED_TRACE(t.term ? t.term : "TERM unset");
+    terminal_run program({.term = t.term});
+    program.start();
+    ASSERT_TRUE(program.waiting_for_key());
+    EXPECT_EQ(program.screen(), (t.cleared ? clear_screen : "") + fixture::expected_output());
+    program.type("x");
+    EXPECT_TRUE(exited_with(program.finish(), 0));
+    EXPECT_TRUE(program.settings_restored());
+  }
+}
+
 TEST(Terminal, ErrorWithStandardErrorClosedGoesNowhereNotToTheTerminal) {
   // The terminal is opened while descriptor 2 is free and must not take it.
   const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
@@ -398,9 +493,13 @@ TEST(Terminal, ErrorWithStandardErrorClosedGoesNowhereNotToTheTerminal) {
 }
 
 TEST(Terminal, TerminalClosedDuringTheWaitWithHangUpIgnoredIsAFailure) {
+  // As under nohup: SIGHUP stays ignored, so the shell's passing it on when
+  // the terminal goes does not end the program; the lost terminal does.
   terminal_run program({.hangup_ignored = true});
   program.start();
   ASSERT_TRUE(program.waiting_for_key());
+  kill(program.pid(), SIGHUP);
+  EXPECT_TRUE(program.still_running_after(50ms));
   program.hang_up();
   EXPECT_TRUE(exited_with(program.finish(), 1));
   EXPECT_TRUE(one_line_saying(program.errors(), "variant3: no key read: the terminal has gone")) << program.errors();
