@@ -47,12 +47,18 @@ if(VARIANT3_PLATFORM STREQUAL "posix")
 
   if(VARIANT3_MUSL)
     # The static program is shipped as a release tarball, one top folder
-    # laid out as a prefix, with a readme that says how to install it.
+    # laid out as a prefix, with a readme that describes the program and,
+    # in the tarball alone (not installed by make install), INSTALL, which
+    # says how to unpack it and remove it again.
     configure_file(packaging/linux/README.in README @ONLY)
     install(FILES ${PROJECT_BINARY_DIR}/README DESTINATION ${CMAKE_INSTALL_DOCDIR})
     set(CPACK_GENERATOR TGZ)
     set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
     set(variant3_archive ${CPACK_PACKAGE_FILE_NAME}.tar.gz)
+    configure_file(packaging/linux/INSTALL.in INSTALL @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/INSTALL DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT tarball EXCLUDE_FROM_ALL)
+    set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/"
+                                     "${PROJECT_BINARY_DIR};${PROJECT_NAME};tarball;/")
   else()
     # The dynamic program is shipped as a Debian package.
     set(CPACK_GENERATOR DEB)

@@ -1,8 +1,11 @@
 // A helper of the Windows tests, on the console of whoever starts it:
 //   conmode get    prints the console's input mode, in hex
-//   conmode queue  puts into the console's input, as if typed ahead, a key
-//                  release (of Enter) and a lone Shift press and release,
-//                  none of which is a keystroke
+//   conmode queue KIND
+//                  puts into the console's input, as if typed ahead, events
+//                  none of which is a keystroke: a key release (of Enter),
+//                  a lone Shift press and release, a focus change, a mouse
+//                  move or a change of the window's size (KIND release,
+//                  shift, focus, mouse or size), or all of them (all)
 #include <windows.h>
 
 #include <stdio.h>
@@ -27,6 +30,28 @@ INPUT_RECORD key(WORD virtual_key, WCHAR character, BOOL down) {
   return event;
 }
 
+INPUT_RECORD focus(BOOL gained) {
+  INPUT_RECORD event = {};
+  event.EventType = FOCUS_EVENT;
+  event.Event.FocusEvent.bSetFocus = gained;
+  return event;
+}
+
+INPUT_RECORD mouse_move(SHORT column, SHORT row) {
+  INPUT_RECORD event = {};
+  event.EventType = MOUSE_EVENT;
+  event.Event.MouseEvent.dwMousePosition = {column, row};
+  event.Event.MouseEvent.dwEventFlags = MOUSE_MOVED;
+  return event;
+}
+
+INPUT_RECORD window_size(SHORT columns, SHORT rows) {
+  INPUT_RECORD event = {};
+  event.EventType = WINDOW_BUFFER_SIZE_EVENT;
+  event.Event.WindowBufferSizeEvent.dwSize = {columns, rows};
+  return event;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -40,10 +65,26 @@ int main(int argc, char **argv) {
     printf("%08lx\n", static_cast<unsigned long>(mode));
     return 0;
   }
-  if (argc == 2 && strcmp(argv[1], "queue") == 0) {
-    const INPUT_RECORD events[] = {key(VK_RETURN, L'\r', FALSE), key(VK_SHIFT, 0, TRUE), key(VK_SHIFT, 0, FALSE)};
+  if (argc == 3 && strcmp(argv[1], "queue") == 0) {
+    // Each of the last three, read as a key event, would look like a press.
+    const struct {
+      const char *kind;
+      INPUT_RECORD event;
+    } events[] = {
+        {"release", key(VK_RETURN, L'\r', FALSE)},
+        {"shift", key(VK_SHIFT, 0, TRUE)},
+        {"shift", key(VK_SHIFT, 0, FALSE)},
+        {"focus", focus(TRUE)},
+        {"mouse", mouse_move(10, 5)},
+        {"size", window_size(80, 25)},
+    };
+    INPUT_RECORD queue[ARRAYSIZE(events)];
+    DWORD n = 0;
+    for (const auto &e : events)
+      if (strcmp(argv[2], "all") == 0 || strcmp(argv[2], e.kind) == 0)
+        queue[n++] = e.event;
     DWORD written;
-    return WriteConsoleInputW(input, events, ARRAYSIZE(events), &written) && written == ARRAYSIZE(events) ? 0 : 2;
+    return n > 0 && WriteConsoleInputW(input, queue, n, &written) && written == n ? 0 : 2;
   }
   return 2;
 }
