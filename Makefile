@@ -8,7 +8,7 @@ PRESETS := native native-cp866 sanitize package dos windows
 PROGRAM_PACKAGES := cmake=cmake make=make g++=g++ musl-tools=musl-gcc
 HOST_PACKAGES := cmake=cmake make=make g++=g++ libgtest-dev=/usr/include/gtest/gtest.h clang-format=clang-format \
   groff-base=groff
-PACKAGES_native := $(HOST_PACKAGES) musl-tools=musl-gcc binutils=readelf man-db=man
+PACKAGES_native := $(HOST_PACKAGES) musl-tools=musl-gcc binutils=readelf man-db=man less=less
 PACKAGES_native-cp866 := $(PACKAGES_native)
 PACKAGES_sanitize := $(HOST_PACKAGES)
 PACKAGES_package := $(HOST_PACKAGES) dpkg-dev=dpkg-shlibdeps binutils=readelf lintian=lintian
