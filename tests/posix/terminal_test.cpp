@@ -169,8 +169,14 @@ public:
   }
 
   // True if what a program writes to the terminal next reaches its screen:
-  // output has not been stopped, as Ctrl+S stops it under flow control.
-  bool passes_output() { return write(slave_, "\n<after>", 8) == 8 && shows("<after>"); }
+  // output has not been stopped, as Ctrl+S stops it under flow control
+  // (then the write would block; here it fails).
+  bool passes_output() {
+    const int fd = open(ptsname(master_), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const bool written = write(fd, "\n<after>", 8) == 8;
+    close(fd);
+    return written && shows("<after>");
+  }
 
   // How many bytes the program has read, from the terminal alone.
   long bytes_read() const {
@@ -302,8 +308,8 @@ TEST(Terminal, OneKeystrokeEndsTheWaitAndWhatFollowsIsLeft) {
     ASSERT_TRUE(program.waiting_for_key());
     program.type(k.key + k.after);
     EXPECT_TRUE(exited_with(program.finish(), 0));
-    EXPECT_EQ(program.left_for_next_reader(), k.after);
     EXPECT_TRUE(program.passes_output());
+    EXPECT_EQ(program.left_for_next_reader(), k.after);
   }
 }
 
