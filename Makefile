@@ -33,15 +33,15 @@ run: program
 	./build/native/variant3
 
 help:
-	@echo 'make run        build the native program alone and run it'
-	@echo 'make test       build every preset and run every test'
-	@echo 'make install    install the native program under PREFIX (default /usr/local); DESTDIR stages it'
-	@echo 'make uninstall  remove what make install put there, for the same PREFIX and DESTDIR'
-	@echo 'make package    make the tarball, the .deb and the DOS and Windows ZIP archives in build/packages'
-	@echo 'make bench      measure instructions, heap and sizes (bench/)'
-	@echo 'make screenshots  take doc/dos.png and doc/native.png anew'
-	@echo 'make clean      remove build/'
-	@echo 'make help       this list'
+	@echo 'make run         build the native program alone and run it'
+	@echo 'make test        build every preset and run every test'
+	@echo 'make install     install the native program under PREFIX (default /usr/local); DESTDIR stages it'
+	@echo 'make uninstall   remove what make install put there, for the same PREFIX and DESTDIR'
+	@echo 'make package     make the tarball, the .deb and the DOS and Windows ZIP archives in build/packages'
+	@echo 'make bench       measure instructions, heap and sizes (bench/)'
+	@echo 'make screenshots take doc/dos.png and doc/native.png anew'
+	@echo 'make clean       remove build/'
+	@echo 'make help        this list'
 
 test: $(addprefix test-,$(PRESETS))
 
