@@ -178,7 +178,7 @@ public:
     return written && shows("<after>");
   }
 
-  // How many bytes the program has read, from the terminal alone.
+  // How many bytes the program has read so far, with read() of any file.
   long bytes_read() const {
     const int fd = open(("/proc/" + std::to_string(job_) + "/io").c_str(), O_RDONLY | O_CLOEXEC);
     char text[512] = {};
@@ -316,13 +316,15 @@ TEST(Terminal, OneKeystrokeEndsTheWaitAndWhatFollowsIsLeft) {
 TEST(Terminal, EscBracketMAloneIsOneKeystrokeAndAKeyAMomentLaterIsLeft) {
   // st sends Esc [ M for Ctrl+Delete; a mouse report would come with its
   // three bytes. The moment is counted from when the program has read the
-  // three bytes, so that a busy machine cannot run the two together.
+  // three bytes (on top of what a dynamic build's loader read before the
+  // wait), so that a busy machine cannot run the two together.
   terminal_run program;
   program.start();
   ASSERT_TRUE(program.waiting_for_key());
+  const long before = program.bytes_read();
   program.type("\033[M");
   const auto deadline = std::chrono::steady_clock::now() + patience;
-  while (program.bytes_read() < 3 && std::chrono::steady_clock::now() < deadline)
+  while (program.bytes_read() < before + 3 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(1ms);
   std::this_thread::sleep_for(12ms);
   program.type("abc");
